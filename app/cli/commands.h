@@ -1,0 +1,8 @@
+#pragma once
+// The sub-commands of the command-line tool; each returns the process exit code.
+
+#include <QStringList>
+
+// Exit codes: 0 done, 1 a value did not evaluate, 2 bad input or usage.
+int EvalCommand(const QStringList& args);
+int PackCommand(const QStringList& args);

@@ -1,0 +1,79 @@
+#pragma once
+// A packing problem for one material, the settings of a run, and the trials of the strategies.
+
+#include "optimizer/packing_model.h"
+
+#include <atomic>
+#include <functional>
+#include <vector>
+
+struct OffcutInput {
+    double length = 0; // untrimmed
+    double width = 0;
+    int32_t quantity = 1;
+};
+
+// Everything the packer needs of one material: the sheet, its kerf and trim, grain, and the rows.
+struct PackingJob {
+    double sheetLength = 0; // untrimmed
+    double sheetWidth = 0;
+    double kerf = 0;
+    double trim = 0;
+    bool grain = false;      // Rotate-0 parts may not turn
+    bool noRotation = false; // no part turns at all
+    bool useOffcuts = true;
+    std::vector<PartRowInput> rows;
+    std::vector<OffcutInput> offcuts;
+
+    double stockLength() const { return sheetLength - 2 * trim; }
+    double stockWidth() const { return sheetWidth - 2 * trim; }
+};
+
+enum Strategy : int { PreferCrossCuts = 0, PreferRips = 1, PackTightest = 2, ManualStrategy = 3 };
+
+// Fit rule ("Level 1"), split rule ("Level 2"), merging ("Level 3"), sort order and sliding window.
+struct PackSettings {
+    int fitRule = 0;
+    int splitRule = 0;
+    int sortBy = 0;
+    bool merge = false;
+    int window = 0;
+    bool operator==(const PackSettings&) const = default;
+};
+
+// Rows and instances the sheet-size test refused, by index into PackingJob::rows.
+struct LoadRecord {
+    std::vector<int> accepted; // one entry per accepted row
+    std::vector<int> skipped;  // one entry per refused instance
+};
+
+// Resets the run and fills it from the job: settings, rows (sheet-size test) and off cuts.
+void LoadRun(tPack& run, const PackingJob& job, const PackSettings& settings, LoadRecord* record = nullptr);
+
+// Loads, packs, sorts the results and numbers the plans. Returns the packer's failure text, if any.
+QString RunPack(tPack& run, const PackingJob& job, const PackSettings& settings, LoadRecord* record = nullptr);
+
+// The trial combinations of a strategy, in the order that decides ties: sort order outermost, then fit
+// rule, split rule, and merge off before on. Manual has none.
+std::vector<PackSettings> StrategyTrials(int strategy, int window);
+
+struct TrialResult {
+    PackSettings settings;
+    LastSheetInfo last;
+    bool done = false;
+};
+
+struct TrialOptions {
+    int threads = 0; // 0: one per core; 1: serial on the calling thread
+    const std::atomic<bool>* cancel = nullptr;
+    // Called after each finished trial with the number finished so far, possibly from a worker thread.
+    std::function<void(int)> progress;
+};
+
+// Runs every trial; the results stand in trial order whatever thread ran them.
+std::vector<TrialResult> RunTrials(const PackingJob& job, const std::vector<PackSettings>& trials,
+                                   const TrialOptions& options = {});
+
+// Index of the winning trial: fewest sheets (number of the last used piece), then least part area on
+// the last sheet, then the earliest trial. -1 when no trial finished.
+int ChooseWinner(const std::vector<TrialResult>& results);

@@ -1,0 +1,276 @@
+// Packing model: run bookkeeping, the sheet-size test, stock pieces and result queries.
+#include "optimizer/packing_model.h"
+
+#include "optimizer/guillotine_tree.h"
+#include "optimizer/packing_tolerance.h"
+
+#include <algorithm>
+#include <cmath>
+
+QString CutText(const QString& value, int maxLength) {
+    return value.size() > maxLength ? value.left(maxLength) : value;
+}
+
+tPack::tPack() = default;
+tPack::~tPack() = default;
+
+void tPack::Reset() {
+    active.clear();
+    sorted.clear();
+    nodes.clear();
+    free.clear();
+    deadFree.clear();
+    stock.clear();
+    parts.clear();
+    partStore.clear();
+    partsArea = 0;
+    stockArea = 0;
+    partCount = 0;
+    stockCount = 0;
+    mergeCount = 0;
+    nextRectId = 0;
+    nextSheet = 0;
+    refusedPlacements = 0;
+    m_sequence = 0;
+    m_reserve = -1;
+    m_remaining = 0;
+    m_finished = 0;
+    m_windowed = false;
+    m_sheetParts.clear();
+    m_sheetTrees.clear();
+    m_refused.clear();
+    m_unfinished.clear();
+    m_epoch = 0;
+}
+
+std::vector<tFreeRect> tPack::FreeRectsOfSheet(int32_t sheet) const {
+    std::vector<tFreeRect> out;
+    for (const tFreeRect& f : free)
+        if (f.sheet == sheet) out.push_back(f);
+    if (sheet >= 0 && static_cast<size_t>(sheet) < deadFree.size())
+        out.insert(out.end(), deadFree[sheet].begin(), deadFree[sheet].end());
+    std::sort(out.begin(), out.end(), [](const tFreeRect& a, const tFreeRect& b) { return a.id < b.id; });
+    return out;
+}
+
+bool tPack::AcceptPart(double SL, double SW, int32_t rotate, double pl, double pw) {
+    // A part without a positive, finite size cannot be cut; it is refused like an oversized one.
+    if (!(pl > 0) || !(pw > 0) || !std::isfinite(pl) || !std::isfinite(pw)) return false;
+    const double tol = kFitTolerance;
+    if (std::min(pl, pw) > std::min(SL, SW) + tol || std::max(pl, pw) > std::max(SL, SW) + tol) return false;
+    switch (rotate) {
+    case RotateMust:
+        return !(pl > SW + tol || pw > SL + tol);
+    case RotateIfNoGrain:
+    case RotateNever:
+        return !(pl > SL + tol || pw > SW + tol);
+    default:
+        return true;
+    }
+}
+
+bool tPack::AddPart(const PartRowInput& row) {
+    if (row.quantity < 1 || !AcceptPart(row.rotate, row.length, row.width)) return false;
+    TPart& p = partStore.emplace_back();
+    p.oversize = row.oversize;
+    p.length = row.length;
+    p.width = row.width;
+    p.thickness = row.thickness;
+    p.area = row.length * row.width;
+    p.remaining = row.quantity;
+    p.partId = row.partId;
+    p.version = row.version;
+    p.quantity = row.quantity;
+    p.originalLength = row.length;
+    p.originalWidth = row.width;
+    p.cabinetNumber = row.cabinetNumber;
+    p.Rotate = row.rotate;
+    p.PartType = row.PartType;
+    p.CabType = row.CabType;
+    p.FrameType = row.FrameType;
+    p.noRotate = row.rotate == RotateNever;
+    p.details = row.details;
+    parts.push_back(&p);
+    partCount += row.quantity;
+    partsArea += row.quantity * p.area;
+    return true;
+}
+
+int32_t tPack::AddStock(double length, double width, bool isOffCut) {
+    tFreeRect r;
+    r.sheet = nextSheet++;
+    r.id = ++nextRectId;
+    r.isStock = true;
+    r.isOffCut = isOffCut;
+    r.length = length;
+    r.width = width;
+    r.area = (length + 2 * trim) * (width + 2 * trim);
+    stock.push_back(r);
+    ++stockCount;
+    if (static_cast<size_t>(r.sheet) >= m_sheetParts.size()) {
+        m_sheetParts.resize(r.sheet + 1);
+        m_sheetTrees.resize(r.sheet + 1);
+        deadFree.resize(r.sheet + 1);
+    }
+    // Stock pieces are added in piece order, so appending keeps either scan order. Before packing
+    // starts nothing is known to be unplaceable, so every piece enters the scan.
+    free.push_back(r);
+    return r.sheet;
+}
+
+bool tPack::MayTurn(const TPart& p) const {
+    if (noRotation) return false;
+    switch (p.Rotate) {
+    case RotateIfNoGrain:
+        return freeRotate;
+    case RotateNever:
+        return false;
+    default:
+        return true;
+    }
+}
+
+void tPack::SortResults() {
+    std::stable_sort(parts.begin(), parts.end(), [](const TPart* a, const TPart* b) {
+        if (a->sheet != b->sheet) return a->sheet < b->sheet;
+        return a->sequence < b->sequence;
+    });
+}
+
+LastSheetInfo tPack::LastSheet() const {
+    LastSheetInfo info;
+    if (parts.empty()) return info;
+    info.sheet = stockCount - 2;
+    for (const TPart* p : parts)
+        if (p->sheet == info.sheet) info.partsArea += p->area;
+    return info;
+}
+
+void tPack::NumberPlans() {
+    for (tFreeRect& s : stock) {
+        s.cutPlan = s.routePlan = s.cutPlanRun = s.routePlanRun = 0;
+    }
+    stockArea = 0;
+    if (stock.empty()) return;
+
+    // Runs of placed parts on the same piece, in result order.
+    struct Run {
+        size_t begin, end;
+        int32_t sheet;
+    };
+    std::vector<Run> runs;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (parts[i]->sheet < 0) continue;
+        if (runs.empty() || parts[runs.back().begin]->sheet != parts[i]->sheet)
+            runs.push_back({i, i + 1, parts[i]->sheet});
+        else
+            runs.back().end = i + 1;
+    }
+
+    auto pieceIndex = [this](int32_t sheet) -> tFreeRect* {
+        for (tFreeRect& s : stock)
+            if (s.sheet == sheet) return &s;
+        return nullptr;
+    };
+
+    stock.front().cutPlan = 1;
+    stock.front().routePlan = 1;
+    int32_t nextCut = 1, nextRoute = 1;
+    for (size_t r = 1; r < runs.size(); ++r) {
+        const Run& a = runs[r - 1];
+        const Run& b = runs[r];
+        bool sizesDiffer = (a.end - a.begin) != (b.end - b.begin);
+        bool namesDiffer = sizesDiffer;
+        for (size_t i = 0; !sizesDiffer && i < a.end - a.begin; ++i) {
+            const TPart* pa = parts[a.begin + i];
+            const TPart* pb = parts[b.begin + i];
+            if (pa->length != pb->length || pa->width != pb->width) sizesDiffer = namesDiffer = true;
+            const QString ida = pa->details ? pa->details->PartID : QString();
+            const QString idb = pb->details ? pb->details->PartID : QString();
+            if (ida != idb) namesDiffer = true;
+        }
+        tFreeRect* piece = pieceIndex(b.sheet);
+        if (!piece) continue;
+        if (sizesDiffer) piece->cutPlan = ++nextCut;
+        if (namesDiffer) piece->routePlan = ++nextRoute;
+    }
+
+    // Unnumbered pieces continue the series of the piece before them; every piece learns the length of
+    // its series.
+    const size_t used = stock.size() - 1; // the reserve sheet is not part of the result
+    for (size_t i = 0; i < used; ++i) {
+        stockArea += stock[i].area;
+        if (i > 0 && stock[i].cutPlan == 0) stock[i].cutPlan = stock[i - 1].cutPlan;
+        if (i > 0 && stock[i].routePlan == 0) stock[i].routePlan = stock[i - 1].routePlan;
+    }
+    auto runLengths = [&](auto number, auto setRun) {
+        size_t i = 0;
+        while (i < used) {
+            size_t j = i;
+            while (j < used && number(stock[j]) == number(stock[i])) ++j;
+            for (size_t k = i; k < j; ++k) setRun(stock[k], static_cast<int32_t>(j - i));
+            i = j;
+        }
+    };
+    runLengths([](const tFreeRect& s) { return s.cutPlan; }, [](tFreeRect& s, int32_t n) { s.cutPlanRun = n; });
+    runLengths([](const tFreeRect& s) { return s.routePlan; },
+               [](tFreeRect& s, int32_t n) { s.routePlanRun = n; });
+}
+
+std::vector<tFreeRect*> tPack::ShownSheets(int thumbNails) {
+    std::vector<tFreeRect*> shown;
+    int32_t highest = 0;
+    for (size_t i = 0; i + 1 < stock.size(); ++i) {
+        tFreeRect& s = stock[i];
+        if (thumbNails == 0 || thumbNails == 1) {
+            int32_t n = thumbNails == 0 ? s.cutPlan : s.routePlan;
+            if (n <= highest) continue;
+            highest = n;
+        }
+        shown.push_back(&s);
+    }
+    return shown;
+}
+
+void tPack::PartsOfSheet(int32_t sheet, std::vector<TPart*>& out, int32_t planIndex) {
+    for (TPart* p : parts) {
+        if (p->sheet != sheet) continue;
+        if (planIndex > 0) p->planIndex = planIndex;
+        out.push_back(p);
+    }
+}
+
+const tFreeRect* tPack::StockPiece(int32_t sheet) const {
+    for (const tFreeRect& s : stock)
+        if (s.sheet == sheet) return &s;
+    return nullptr;
+}
+
+void tPack::VisitPlaced(const std::function<void(TPart&, const tFreeRect&)>& visit) {
+    for (TPart* p : parts) {
+        if (p->sheet < 0) continue;
+        if (const tFreeRect* s = StockPiece(p->sheet)) visit(*p, *s);
+    }
+}
+
+TPart* tPack::FindPart(int32_t partId) {
+    for (TPart* p : parts)
+        if (p->partId == partId) return p;
+    return nullptr;
+}
+
+std::vector<TPart*> tPack::PartsById(int32_t partId) {
+    std::vector<TPart*> out;
+    for (TPart* p : parts)
+        if (p->partId == partId) out.push_back(p);
+    return out;
+}
+
+void tPack::DropStock(int32_t index) {
+    if (index < 0 || static_cast<size_t>(index) >= stock.size()) return;
+    stock.erase(stock.begin() + index);
+    --stockCount;
+}
+
+TMaterial::TMaterial(int32_t id, const QString& materialName, double materialThickness)
+    : materialId(id), name(materialName), thickness(materialThickness) {}

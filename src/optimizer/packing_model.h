@@ -1,0 +1,317 @@
+#pragma once
+// In-memory picture of one packing run: stock pieces, free rectangles, part instances and cabinet groups.
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class GuillotineTree;
+struct TSheetInfo;
+
+// A free rectangle, and also the record of a whole stock piece in the run's stock list.
+struct tFreeRect {
+    int32_t sheet = 0;
+    int32_t id = 0;
+    bool isStock = false;
+    bool isOffCut = false;
+    bool merged = false;
+    bool marked = false;
+    // Lies inside an area that merging joined across a former cut line (the rectangle itself or a
+    // piece split off such a rectangle). Placing into it may break the guillotine structure.
+    bool mergeDerived = false;
+    double length = 0;
+    double width = 0;
+    double area = 0;
+    double x = 0;
+    double y = 0;
+    int32_t cutPlan = 0;
+    int32_t routePlan = 0;
+    int32_t cutPlanRun = 0;
+    int32_t routePlanRun = 0;
+    TSheetInfo* info = nullptr; // owned by the TMaterial
+
+    // The packer's cache of this rectangle's best candidate among the active rows (valid while the
+    // active list is unchanged).
+    double candScore = 0;
+    int32_t candRow = -1;
+    int32_t candStart = 0; // bisection start the candidate was found with
+    int32_t candEpoch = -1;
+    bool candTurned = false;
+};
+
+// Maximum text lengths of the part record; longer values are cut.
+namespace PartTextLimit {
+constexpr int Cabinet = 64, Note = 64, Model = 64, Job = 128, Description = 64, PartID = 50, EdgeCode = 16,
+              UserFlag = 64, Rule = 64, Edging = 64, MoreEdging = 64, Closets = 64;
+}
+
+QString CutText(const QString& value, int maxLength);
+
+// Everything of a part row that the packer only carries: texts, edging and the machining lists.
+// All instances of a row share one copy.
+struct TPartDetails {
+    QString Cabinet, Note, Model, Job, Description, PartID;
+    std::array<QString, 4> edgeCode;
+    QString UserFlag, Rule, Edging, MoreEdging, Closets;
+    std::array<int32_t, 4> edgeSymbol{};
+    std::array<double, 4> edgeColor{-1, -1, -1, -1};
+    std::array<double, 4> edgeThickness{};
+    std::array<double, 6> Drawers{};
+    std::array<double, 63> Doors{};
+    std::array<double, 72> Fixed{};
+    std::array<double, 72> Shelves{};
+    std::array<double, 60> Pullouts{};
+    std::array<double, 4> Gaps{};
+    std::array<double, 4> Tall{};
+    std::array<double, 6> Legs{};
+    std::array<double, 15> Hinges{};
+    std::array<double, 8> Clusters{};
+    std::array<double, 8> Corners{};
+    std::array<double, 27> Values{};
+    std::array<double, 7> Handless{};
+};
+
+// Rotation rule of a part row.
+enum RotateRule : int32_t {
+    RotateIfNoGrain = 0, // may turn only when the material has no grain
+    RotateNever = 1,
+    RotateAllowed = 2,
+    RotateMust = 3, // must be placed turned
+};
+
+// One part instance: a row when accepted, and one copy per further placed instance.
+struct TPart {
+    int32_t sheet = -1;
+    int32_t sequence = -1;
+    double oversize = 0;
+    double length = 0; // x extent; swapped with width when placed turned
+    double width = 0;  // y extent
+    double thickness = 0;
+    double area = 0;
+    int32_t remaining = 0;
+    bool rotated = false;
+    bool selected = false;
+    std::array<int32_t, 4> screenRect{};
+    int32_t planIndex = 0;
+    double x = 0;
+    double y = 0;
+    int32_t drawIndex = 0;
+    int32_t partId = 0;
+    int32_t version = 0;
+    int32_t quantity = 0;
+    double originalLength = 0;
+    double originalWidth = 0;
+    int32_t cabinetNumber = 0;
+    int32_t Rotate = RotateIfNoGrain;
+    int32_t PartType = 0;
+    int32_t CabType = 0;
+    int32_t FrameType = 0;
+    int32_t stretcherCount = 0;
+    int32_t stretcherKind = 0;
+    bool noRotate = false;
+    std::array<bool, 2> Base{};
+    double stretcherSize = 0;
+    double stretcherThickness = 0;
+    std::shared_ptr<const TPartDetails> details;
+
+    bool placed() const { return sheet >= 0; }
+};
+
+// A cabinet group for the sliding window.
+struct tNode {
+    int32_t key = 0;
+    int32_t count = 0;
+    bool active = false;
+    std::vector<TPart*> parts; // not owned
+};
+
+// What the caller knows of a part row before it enters a run.
+struct PartRowInput {
+    double length = 0; // packing length (x extent as it lies)
+    double width = 0;
+    double thickness = 0;
+    double oversize = 0;
+    int32_t quantity = 1;
+    int32_t rotate = RotateIfNoGrain;
+    int32_t cabinetNumber = 0;
+    int32_t partId = 0;
+    int32_t version = 0;
+    int32_t PartType = 0;
+    int32_t CabType = 0;
+    int32_t FrameType = 0;
+    std::shared_ptr<const TPartDetails> details;
+};
+
+// Result of the "last sheet" evaluation that ranks trials.
+struct LastSheetInfo {
+    int32_t sheet = -1;
+    double partsArea = 0;
+};
+
+// The packing run of one material.
+class tPack {
+public:
+    // Settings (set before each pack).
+    double stockLength = 0;
+    double stockWidth = 0;
+    double kerf = 0;
+    double trim = 0;
+    bool freeRotate = false;
+    bool noRotation = false;
+    bool merge = false;
+    int32_t fitRule = 0;
+    int32_t splitRule = 0;
+    int32_t sortBy = 0;
+
+    // Counters.
+    double partsArea = 0;
+    double stockArea = 0;
+    int32_t partCount = 0;
+    int32_t stockCount = 0;
+    int32_t mergeCount = 0;
+    int32_t nextRectId = 0;
+    int32_t nextSheet = 0;
+    // Placements refused because they would have made a sheet impossible to cut with through cuts.
+    int32_t refusedPlacements = 0;
+
+    std::vector<tFreeRect> stock;
+    // Every accepted row plus one copy per further placed instance, in list order (sorted by
+    // SortResults); the instances themselves live in partStore, so these references stay valid.
+    std::vector<TPart*> parts;
+    std::deque<TPart> partStore;
+    std::vector<TPart*> active;
+    std::vector<TPart*> sorted;
+    // Free rectangles that some unfinished part still fits, in scan order: creation order, or sheet then
+    // creation order when merging. Rectangles no remaining part fits wait in deadFree, per sheet in
+    // creation order, so that merging can still grow them back into use.
+    std::vector<tFreeRect> free;
+    std::vector<std::vector<tFreeRect>> deadFree;
+    std::vector<tNode> nodes;
+
+    tPack();
+    ~tPack();
+    tPack(const tPack&) = delete;
+    tPack& operator=(const tPack&) = delete;
+
+    void Reset();
+
+    // The sheet-size test: can a part of this size and rule be cut from a trimmed sheet at all?
+    static bool AcceptPart(double stockLength, double stockWidth, int32_t rotate, double pl, double pw);
+    bool AcceptPart(int32_t rotate, double pl, double pw) const {
+        return AcceptPart(stockLength, stockWidth, rotate, pl, pw);
+    }
+    // Adds an accepted row; returns false (and adds nothing) when the sheet-size test refuses it.
+    bool AddPart(const PartRowInput& row);
+    // Adds a stock piece of trimmed extents; returns its piece number.
+    int32_t AddStock(double length, double width, bool isOffCut);
+
+    // Places the parts. Returns an empty text, or the message of a failure that ended packing early
+    // (the run keeps what was placed until then).
+    QString Pack(int window);
+
+    void SortResults();
+    LastSheetInfo LastSheet() const;
+    // Numbers the cut and routing plans of the stock list and sums the used stock area.
+    void NumberPlans();
+    // Stock pieces for the layout list: 0 unique cut plans, 1 unique routing plans, 2 every sheet.
+    std::vector<tFreeRect*> ShownSheets(int thumbNails);
+
+    void PartsOfSheet(int32_t sheet, std::vector<TPart*>& out, int32_t planIndex = 0);
+    void VisitPlaced(const std::function<void(TPart&, const tFreeRect&)>& visit);
+    TPart* FindPart(int32_t partId);
+    std::vector<TPart*> PartsById(int32_t partId);
+    void DropStock(int32_t index);
+    // The stock piece with the given piece number, or null.
+    const tFreeRect* StockPiece(int32_t sheet) const;
+
+    bool MayTurn(const TPart& p) const;
+    // Merges the free rectangles of one sheet as packing with merging does after each placement.
+    void MergeFreeRects(int32_t sheet) { mergeSheet(sheet); }
+    // Every free rectangle of a sheet, in creation order.
+    std::vector<tFreeRect> FreeRectsOfSheet(int32_t sheet) const;
+    int32_t placements() const { return m_sequence; }
+
+private:
+    struct Candidate;
+    void packLoop(int window);
+    bool findCandidate(Candidate& best);
+    void localBest(tFreeRect& f);
+    void placeCandidate(const Candidate& c);
+    bool finishRow(TPart* row);
+    void rowRemoved(int32_t index);
+    void split(const tFreeRect& f, double pl, double pw);
+    void addFree(const tFreeRect& r);
+    void mergeSheet(int32_t sheet);
+    void rebuildActiveCache();
+    void rebuildUniverse();
+    bool fitsAnyUnfinished(const tFreeRect& f) const;
+    void buryDeadRects();
+    bool placementKeepsSheetCuttable(int32_t sheet, double x, double y, double pl, double pw);
+
+    int32_t m_sequence = 0;
+    int32_t m_reserve = -1;
+    int32_t m_remaining = 0;
+    int32_t m_finished = 0;
+    bool m_windowed = false;
+
+    // Candidate-scan cache of the active rows, rebuilt when the active list changes.
+    std::vector<double> m_aArea, m_aLen, m_aWid;
+    std::vector<uint8_t> m_aAsLies, m_aTurn;
+    double m_minArea = 0;
+    double m_minSide = 0;
+    int32_t m_epoch = 0;
+    // Every row not yet finished, active or waiting for its cabinet group: what a free rectangle must
+    // fit to stay in the scan.
+    std::vector<TPart*> m_unfinished;
+    std::vector<double> m_uArea, m_uLen, m_uWid;
+    std::vector<uint8_t> m_uAsLies, m_uTurn;
+    double m_uMinArea = 0;
+    double m_uMinSide = 0;
+
+    // Per sheet: placed instances, and once merged space has been offered on it, its tree of cuts.
+    std::vector<std::vector<const TPart*>> m_sheetParts;
+    std::vector<std::unique_ptr<GuillotineTree>> m_sheetTrees;
+    // Candidates refused for cuttability during the current placement: (rect id, row, turned).
+    struct Refusal {
+        int32_t rectId;
+        const TPart* row;
+        bool turned;
+    };
+    std::vector<Refusal> m_refused;
+};
+
+// One material of the job with its last packing run.
+class TMaterial {
+public:
+    TMaterial(int32_t materialId, const QString& name, double thickness);
+
+    int32_t materialId = 0;
+    int32_t skipped = 0;
+    QString name;
+    double kerf = 0;
+    double cost = 0;
+    double thickness = 0;
+    double sheetWidth = 0;
+    double sheetLength = 0;
+    double sheetArea = 0;
+    int32_t partCount = 0;
+    int32_t sheetCount = 0;
+    double usedArea = 0;
+    double partsArea = 0;
+    int32_t time = 0;
+    int32_t strategy = -1;
+    int32_t sortBy = 0;
+    int32_t fitRule = 0;
+    int32_t splitRule = 0;
+    bool merge = false;
+    bool noGrain = false;
+    int32_t window = 0;
+    int32_t layout = 0;
+    tPack run;
+    std::vector<tFreeRect*> shownSheets; // not owned
+};

@@ -1,0 +1,69 @@
+// The instance reader: what it reads, and one clear message naming the line for each fault.
+#include "optimizer/instance_file.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(InstanceFile, ReadsSheetOffCutsAndParts) {
+    InstanceFile inst;
+    QString error;
+    ASSERT_TRUE(ParseInstanceText("# name: demo\n# lower-bound: 3 (area)\nsheet 2440 1220 kerf 3.2 trim 10 grain\n"
+                                  "offcut 800 600 2\npart 720 560 4\n\npart 400 300 1 rotate 3 cabinet 12\n",
+                                  "demo.txt", inst, error))
+        << error.toStdString();
+    EXPECT_EQ(inst.name, "demo");
+    EXPECT_EQ(inst.lowerBound, 3);
+    const PackingJob& j = inst.job;
+    EXPECT_EQ(j.sheetLength, 2440);
+    EXPECT_EQ(j.kerf, 3.2);
+    EXPECT_EQ(j.trim, 10);
+    EXPECT_TRUE(j.grain);
+    ASSERT_EQ(j.offcuts.size(), 1u);
+    EXPECT_EQ(j.offcuts[0].quantity, 2);
+    ASSERT_EQ(j.rows.size(), 2u);
+    EXPECT_EQ(j.rows[1].partId, 1);
+    EXPECT_EQ(j.rows[1].rotate, 3);
+    EXPECT_EQ(j.rows[1].cabinetNumber, 12);
+    EXPECT_EQ(j.rows[0].rotate, 0);
+}
+
+TEST(InstanceFile, EachFaultNamesFileAndLine) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"part 10 10 1\n", "demo.txt:1: part before the sheet line"},
+        {"sheet 100 -5\n", "demo.txt:1: sheet length and width must be positive numbers"},
+        {"sheet 100 abc\n", "demo.txt:1: sheet length and width must be positive numbers"},
+        {"sheet 100 100\nsheet 5 5\n", "demo.txt:2: a second sheet line"},
+        {"sheet 100 100\npart 10 x 1\n", "demo.txt:2: length and width must be positive numbers"},
+        {"sheet 100 100\npart 10 10 -1\n", "demo.txt:2: quantity must be a whole number of 0 or more"},
+        {"sheet 100 100\npart 10 10 1.5\n", "demo.txt:2: quantity must be a whole number of 0 or more"},
+        {"sheet 100 100\npart 10 10 1 rotate 4\n", "demo.txt:2: rotate must be 0, 1, 2 or 3"},
+        {"sheet 100 100\npart 10 10 1 rotate\n", "demo.txt:2: \"rotate\" needs a value"},
+        {"sheet 100 100\npart 10 10\n", "demo.txt:2: part needs a length, a width and a quantity"},
+        {"sheet 100 100 kerf -1\n", "demo.txt:1: kerf must be a number of 0 or more"},
+        {"sheet 100 100 trim 50\n", "demo.txt:1: the trim leaves nothing of the sheet"},
+        {"sheet 100 100\nbox 1 2 3\n", "demo.txt:2: unknown record \"box\""},
+        {"sheet 1e400 100\n", "demo.txt:1: sheet length and width must be positive numbers"},
+        {"# only a comment\n", "demo.txt: no sheet line"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        InstanceFile inst;
+        QString error;
+        EXPECT_FALSE(ParseInstanceText(c.text, "demo.txt", inst, error));
+        EXPECT_EQ(error.toStdString(), c.message);
+    }
+}
+
+TEST(InstanceFile, MissingFileIsNamed) {
+    InstanceFile inst;
+    QString error;
+    EXPECT_FALSE(ReadInstanceFile("/nonexistent/x.txt", inst, error));
+    EXPECT_TRUE(error.startsWith("/nonexistent/x.txt: cannot read")) << error.toStdString();
+}
+
+} // namespace

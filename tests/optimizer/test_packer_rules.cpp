@@ -1,0 +1,268 @@
+// The packer's rules on small hand-made cases: sheet-size test, split geometry, merging, rotation,
+// the sliding window, copies of multi-quantity rows and plan numbering.
+#include "optimizer/layout_checker.h"
+#include "optimizer/packing_job.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct SizeCase {
+    int rotate;
+    double pl, pw;
+    bool accepted;
+};
+
+TEST(SheetSizeTest, RefusesWhatCannotBeCutFromATrimmedSheet) {
+    const SizeCase cases[] = {
+        {RotateAllowed, 1000, 500, true},   {RotateAllowed, 1000.001, 500, false}, {RotateAllowed, 500, 1000, true},
+        {RotateIfNoGrain, 500, 1000, false}, {RotateNever, 500, 1000, false},      {RotateNever, 1000, 500, true},
+        {RotateMust, 500, 1000, true},      {RotateMust, 1000, 500, false},        {RotateAllowed, 600, 600, false},
+        {RotateAllowed, 0, 100, false},     {RotateAllowed, -5, 100, false},       {RotateAllowed, NAN, 100, false},
+    };
+    for (const SizeCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "rotate " << c.rotate << " " << c.pl << " x " << c.pw);
+        EXPECT_EQ(tPack::AcceptPart(1000, 500, c.rotate, c.pl, c.pw), c.accepted);
+    }
+}
+
+TEST(SheetSizeTest, TrimComesOffEverySheetEdge) {
+    PackingJob job = Job(1020, 520, 0, {Row(0, 1000, 500), Row(1, 1000.5, 500)});
+    job.trim = 10;
+    tPack run;
+    LoadRecord rec;
+    LoadRun(run, job, {}, &rec);
+    EXPECT_EQ(rec.accepted, std::vector<int>{0});
+    EXPECT_EQ(rec.skipped, std::vector<int>{1});
+}
+
+const tFreeRect* FindRect(const std::vector<tFreeRect>& rects, double x, double y) {
+    for (const tFreeRect& r : rects)
+        if (r.x == x && r.y == y) return &r;
+    return nullptr;
+}
+
+TEST(SplitRule, CrossCutOneCutsAcrossTheWholeWidthFirst) {
+    tPack run;
+    RunPack(run, Job(1000, 500, 3, {Row(0, 400, 500, 1, RotateNever)}), {0, 0, 0, false, 0});
+    const auto rects = run.FreeRectsOfSheet(0);
+    ASSERT_EQ(rects.size(), 1u); // the strip above the part would be 500 - 500 - 3 wide: not created
+    EXPECT_EQ(rects[0].x, 403);
+    EXPECT_EQ(rects[0].y, 0);
+    EXPECT_EQ(rects[0].length, 597);
+    EXPECT_EQ(rects[0].width, 500);
+}
+
+TEST(SplitRule, RipOneCutsTheWholeLengthFirst) {
+    tPack run;
+    RunPack(run, Job(1000, 500, 3, {Row(0, 400, 200, 1, RotateNever)}), {0, 2, 0, false, 0});
+    const auto rects = run.FreeRectsOfSheet(0);
+    ASSERT_EQ(rects.size(), 2u);
+    const tFreeRect* a = FindRect(rects, 0, 203);
+    const tFreeRect* b = FindRect(rects, 403, 0);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->length, 1000);
+    EXPECT_EQ(a->width, 297);
+    EXPECT_EQ(b->length, 597);
+    EXPECT_EQ(b->width, 200);
+}
+
+TEST(Merge, SideBySideRectanglesAcrossAKerfBecomeOne) {
+    tPack run;
+    run.kerf = 3;
+    run.AddStock(1000, 1000, false);
+    run.free.clear();
+    tFreeRect left, right;
+    left.sheet = right.sheet = 0;
+    left.id = 1, right.id = 2;
+    left.length = right.length = 300;
+    left.width = right.width = 500;
+    left.area = right.area = 300 * 500;
+    right.x = 303;
+    run.free = {left, right};
+    run.MergeFreeRects(0);
+    const auto rects = run.FreeRectsOfSheet(0);
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_EQ(rects[0].x, 0);
+    EXPECT_EQ(rects[0].length, 603);
+    EXPECT_EQ(rects[0].width, 500);
+    EXPECT_TRUE(rects[0].merged);
+    EXPECT_EQ(run.mergeCount, 1);
+}
+
+TEST(Merge, RectanglesWithoutAKerfGapStayApart) {
+    tPack run;
+    run.kerf = 3;
+    run.AddStock(1000, 1000, false);
+    tFreeRect below, above;
+    below.sheet = above.sheet = 0;
+    below.id = 1, above.id = 2;
+    below.length = above.length = 300;
+    below.width = above.width = 200;
+    above.y = 210; // 10 apart, not 3
+    run.free = {below, above};
+    run.MergeFreeRects(0);
+    EXPECT_EQ(run.FreeRectsOfSheet(0).size(), 2u);
+    EXPECT_EQ(run.mergeCount, 0);
+}
+
+TEST(Rotation, MustTurnPartIsNeverPlacedWhenNothingMayTurn) {
+    PackingJob job = Job(1000, 500, 0, {Row(0, 400, 900, 2, RotateMust), Row(1, 100, 100, 1, RotateAllowed)});
+    job.noRotation = true;
+    tPack run;
+    LoadRecord rec;
+    RunPack(run, job, {}, &rec);
+    EXPECT_EQ(rec.skipped.size(), 0u); // it passes the sheet-size test turned
+    const TPart* mustTurn = run.FindPart(0);
+    ASSERT_TRUE(mustTurn);
+    EXPECT_FALSE(mustTurn->placed());
+    EXPECT_EQ(mustTurn->remaining, 2);
+    ASSERT_TRUE(run.FindPart(1));
+    EXPECT_TRUE(run.FindPart(1)->placed());
+    EXPECT_TRUE(CheckLayout(run, job).empty());
+}
+
+TEST(Rotation, GrainKeepsRuleZeroPartsAsTheyLie) {
+    // 300 x 900 fits the 1000 x 500 sheet only turned.
+    for (bool grain : {false, true}) {
+        SCOPED_TRACE(grain ? "grain" : "no grain");
+        PackingJob job = Job(1000, 500, 0, {Row(0, 300, 450, 1, RotateIfNoGrain), Row(1, 200, 900, 1, RotateAllowed)},
+                             grain);
+        tPack run;
+        RunPack(run, job, {});
+        EXPECT_TRUE(CheckLayout(run, job).empty());
+        EXPECT_TRUE(run.FindPart(1)->rotated);
+        if (grain) {
+            EXPECT_FALSE(run.FindPart(0)->rotated);
+        }
+    }
+}
+
+TEST(Copies, EachInstanceOfARowGetsItsOwnRecord) {
+    tPack run;
+    PackingJob job = Job(1000, 500, 0, {Row(7, 400, 400, 3, RotateNever)});
+    LoadRun(run, job, {});
+    EXPECT_EQ(run.parts.size(), 1u);
+    EXPECT_EQ(run.partCount, 3);
+    EXPECT_DOUBLE_EQ(run.partsArea, 3 * 400 * 400);
+    run.Pack(0);
+    ASSERT_EQ(run.parts.size(), 3u);
+    const auto copies = run.PartsById(7);
+    ASSERT_EQ(copies.size(), 3u);
+    // The row stays first in the list and is placed last; the copies carry the count they were made at.
+    EXPECT_EQ(copies[0]->remaining, 1);
+    EXPECT_EQ(copies[0]->sequence, 3);
+    EXPECT_EQ(copies[1]->remaining, 2);
+    EXPECT_EQ(copies[2]->remaining, 1);
+    EXPECT_EQ(copies[1]->sequence, 1);
+    EXPECT_EQ(copies[2]->sequence, 2);
+    EXPECT_TRUE(CheckLayout(run, job).empty());
+}
+
+TEST(Tolerance, ExactFitSurvivesRoundingOfDecimalSizes) {
+    // 2440 - 1218.4 - 3.2 is a hair below 1218.4 in binary arithmetic; two such parts still share a sheet.
+    PackingJob job = Job(2440, 1220, 3.2, {Row(0, 1218.4, 1220, 2, RotateNever)});
+    tPack run;
+    RunPack(run, job, {0, 0, 0, false, 0});
+    EXPECT_EQ(run.stockCount - 1, 1);
+    EXPECT_TRUE(CheckLayout(run, job).empty());
+}
+
+TEST(SlidingWindow, OneCabinetAtATime) {
+    std::vector<PartRowInput> rows;
+    int id = 0;
+    for (int cab : {3, 1, 2})
+        for (double size : {300.0, 200.0, 120.0}) rows.push_back(Row(id++, size, size * 0.8, 2, RotateAllowed, cab));
+    PackingJob job = Job(1000, 600, 3, rows);
+    tPack run;
+    RunPack(run, job, {2, 1, 0, false, 1});
+    const auto placed = Placed(run);
+    ASSERT_EQ(placed.size(), 18u);
+    for (size_t i = 1; i < placed.size(); ++i)
+        EXPECT_LE(placed[i - 1]->cabinetNumber, placed[i]->cabinetNumber) << "placement " << i + 1;
+    EXPECT_TRUE(CheckLayout(run, job).empty());
+}
+
+TEST(SlidingWindow, NewCabinetsWaitForTheOldestToFinish) {
+    // Window 2: cabinet 2 (one part, placed first) finishes long before cabinet 1 (four parts). No
+    // cabinet 3 or 4 part may come before cabinet 1's last; then both arrive together, so the larger
+    // cabinet 4 part (best area) is placed before cabinet 3 is done.
+    PackingJob job = Job(1000, 1000, 0,
+                         {Row(0, 480, 480, 4, RotateNever, 1), Row(1, 490, 490, 1, RotateNever, 2),
+                          Row(2, 150, 150, 3, RotateNever, 3), Row(3, 300, 300, 1, RotateNever, 4)});
+    tPack run;
+    RunPack(run, job, {2, 0, 0, false, 2});
+    const auto placed = Placed(run);
+    int lastCab1 = 0, lastCab2 = 0, firstCab3 = 1 << 30, lastCab3 = 0, firstCab4 = 1 << 30;
+    for (const TPart* p : placed) {
+        if (p->cabinetNumber == 1) lastCab1 = std::max(lastCab1, p->sequence);
+        if (p->cabinetNumber == 2) lastCab2 = std::max(lastCab2, p->sequence);
+        if (p->cabinetNumber == 3) firstCab3 = std::min(firstCab3, p->sequence), lastCab3 = std::max(lastCab3, p->sequence);
+        if (p->cabinetNumber == 4) firstCab4 = std::min(firstCab4, p->sequence);
+    }
+    ASSERT_EQ(placed.size(), 9u);
+    EXPECT_LT(lastCab2, lastCab1);
+    EXPECT_GT(firstCab3, lastCab1);
+    EXPECT_GT(firstCab4, lastCab1);
+    EXPECT_LT(firstCab4, lastCab3);
+}
+
+TEST(PlanNumbering, IdenticalSheetsShareACutPlan) {
+    // One sheet with the smaller part (it is the nearer candidate with an equal score), then three
+    // sheets holding one 1000 x 500 part each.
+    PackingJob job = Job(1000, 500, 0, {Row(0, 1000, 500, 3, RotateNever), Row(1, 500, 500, 1, RotateNever)});
+    tPack run;
+    RunPack(run, job, {});
+    ASSERT_EQ(run.stockCount, 5); // four used and the reserve
+    const int cut[] = {1, 2, 2, 2};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(run.stock[i].cutPlan, cut[i]);
+        EXPECT_EQ(run.stock[i].cutPlanRun, i == 0 ? 1 : 3);
+        EXPECT_EQ(run.stock[i].routePlan, cut[i]);
+    }
+    EXPECT_EQ(run.ShownSheets(0).size(), 2u);
+    EXPECT_EQ(run.ShownSheets(2).size(), 4u);
+    EXPECT_DOUBLE_EQ(run.stockArea, 4 * 1000 * 500);
+    const LastSheetInfo last = run.LastSheet();
+    EXPECT_EQ(last.sheet, 3);
+    EXPECT_DOUBLE_EQ(last.partsArea, 1000 * 500);
+}
+
+TEST(PlanNumbering, SameSizesWithOtherPartNamesNeedANewRoutingPlan) {
+    PackingJob job = Job(1000, 500, 0, {Row(0, 1000, 500, 1, RotateNever), Row(1, 1000, 500, 1, RotateNever)});
+    tPack run;
+    RunPack(run, job, {});
+    EXPECT_EQ(run.stock[0].cutPlan, 1);
+    EXPECT_EQ(run.stock[1].cutPlan, 1);
+    EXPECT_EQ(run.stock[0].routePlan, 1);
+    EXPECT_EQ(run.stock[1].routePlan, 2);
+    EXPECT_EQ(run.ShownSheets(0).size(), 1u);
+    EXPECT_EQ(run.ShownSheets(1).size(), 2u);
+}
+
+TEST(OffCuts, AreUsedFirstAndAnUnusedOneStillCounts) {
+    PackingJob job = Job(1000, 500, 0, {Row(0, 400, 400, 1, RotateNever)});
+    job.offcuts = {{450, 450, 1}, {300, 300, 1}};
+    tPack run;
+    RunPack(run, job, {});
+    ASSERT_EQ(run.stockCount, 3); // two off cuts and the untouched reserve sheet
+    EXPECT_TRUE(run.stock[0].isOffCut);
+    EXPECT_EQ(run.FindPart(0)->sheet, 0);
+    // The unused off cut continues the plan series and its area counts as used stock.
+    EXPECT_EQ(run.stock[1].cutPlan, 1);
+    EXPECT_EQ(run.stock[1].cutPlanRun, 2);
+    EXPECT_DOUBLE_EQ(run.stockArea, 450 * 450 + 300 * 300);
+    EXPECT_TRUE(CheckLayout(run, job).empty());
+}
+
+TEST(Pack, EmptyJobUsesNoSheet) {
+    tPack run;
+    RunPack(run, Job(1000, 500), {});
+    EXPECT_EQ(run.stockCount, 1);
+    EXPECT_EQ(run.LastSheet().sheet, -1);
+    EXPECT_TRUE(run.ShownSheets(2).empty());
+}
+
+} // namespace
