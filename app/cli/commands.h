@@ -3,6 +3,6 @@
 
 #include <QStringList>
 
-// Exit codes: 0 done, 1 a value did not evaluate, 2 bad input or usage.
+// Exit codes: 0 done, 1 a value did not evaluate, 2 bad input or usage, 3 a packed layout failed its check.
 int EvalCommand(const QStringList& args);
 int PackCommand(const QStringList& args);

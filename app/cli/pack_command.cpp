@@ -227,12 +227,13 @@ int PackCommand(const QStringList& args) {
     const qint64 ms = timer.elapsed();
     if (!packError.isEmpty()) std::fprintf(stderr, "voranta-cli pack: packing stopped early: %s\n", qPrintable(packError));
 
-    for (const std::string& fault : CheckLayout(run, inst.job))
-        std::fprintf(stderr, "voranta-cli pack: layout check: %s\n", fault.c_str());
+    // The plans are checked from the outside before anyone takes them to a saw.
+    const auto faults = CheckLayout(run, inst.job);
+    for (const std::string& fault : faults) std::fprintf(stderr, "voranta-cli pack: layout check: %s\n", fault.c_str());
 
     if (o.json)
         printJson(inst, run, settings, rec, ms, o.allTrials ? &trials : nullptr);
     else
         printText(inst, run, settings, rec, run.ShownSheets(o.thumbNails), ms);
-    return 0;
+    return faults.empty() ? 0 : 3;
 }

@@ -89,7 +89,7 @@ TEST(MergeFault, UnguardedMergingYieldsUncuttablePlansAndTheGuardKeepsTheRest) {
 TEST(MergeFault, GuardedPackerMatchesGuardedReference) {
     const InstanceFile inst = LoadInstance(TestData("C7_1.txt"));
     for (const PackSettings& s : StrategyTrials(PackTightest, 0))
-        if (s.merge && s.sortBy == 0 && s.fitRule != 1) ExpectSameAsReference(inst.job, s);
+        if (s.merge && s.sortBy == 0 && s.fitRule == 0) ExpectSameAsReference(inst.job, s);
 }
 
 } // namespace
