@@ -4,6 +4,8 @@
 #include "optimizer/guillotine_tree.h"
 #include "optimizer/packing_tolerance.h"
 
+#include "core/units.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -273,4 +275,8 @@ void tPack::DropStock(int32_t index) {
 }
 
 TMaterial::TMaterial(int32_t id, const QString& materialName, double materialThickness)
-    : materialId(id), name(materialName), thickness(materialThickness) {}
+    : materialId(id), name(materialName), thickness(RoundHalfAway(materialThickness, 3)) {}
+
+QString TMaterial::DisplayText(int lengthUnit) const {
+    return QStringLiteral("%1 - %2").arg(FormatLength(lengthUnit, thickness), name);
+}

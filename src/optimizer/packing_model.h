@@ -290,6 +290,9 @@ class TMaterial {
 public:
     TMaterial(int32_t materialId, const QString& name, double thickness);
 
+    // The line of the materials list: thickness in the display unit, then the name.
+    QString DisplayText(int lengthUnit) const;
+
     int32_t materialId = 0;
     int32_t skipped = 0;
     QString name;

@@ -9,12 +9,12 @@
 
 namespace {
 
-struct Run {
+struct CliResult {
     int code;
     QString out, err;
 };
 
-Run Cli(const QStringList& args) {
+CliResult Cli(const QStringList& args) {
     QProcess p;
     p.start(VORANTA_CLI, args);
     EXPECT_TRUE(p.waitForFinished(120000));
@@ -22,17 +22,17 @@ Run Cli(const QStringList& args) {
 }
 
 TEST(CliEval, PrintsCanonicalTextAndMillimetresAndFailsOnBadText) {
-    const Run ok = Cli({"eval", "--unit", "frac", "23 1/2\"", "5' 6 1/2\""});
+    const CliResult ok = Cli({"eval", "--unit", "frac", "23 1/2\"", "5' 6 1/2\""});
     EXPECT_EQ(ok.code, 0);
     EXPECT_EQ(ok.out, "23 1/2\"\t23 1/2\t596.9 mm\n5' 6 1/2\"\t66 1/2\t1689.1 mm\n");
-    const Run bad = Cli({"eval", "600-2*18", "1 1/2", "4/0"});
+    const CliResult bad = Cli({"eval", "600-2*18", "1 1/2", "4/0"});
     EXPECT_EQ(bad.code, 1);
     EXPECT_EQ(bad.out, "600-2*18\t564\t564 mm\n1 1/2\terror\tUnrecognized character 1/2\n4/0\terror\tDivide By Zero\n");
     EXPECT_EQ(Cli({"eval", "--unit", "cm", "5"}).code, 2);
 }
 
 TEST(CliPack, JsonAccountsForEveryPiece) {
-    const Run r = Cli({"pack", "--json", "--all-trials", VORANTA_EXAMPLES "/kitchen_carcass.txt"});
+    const CliResult r = Cli({"pack", "--json", "--all-trials", VORANTA_EXAMPLES "/kitchen_carcass.txt"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
     const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
@@ -69,7 +69,7 @@ TEST(CliPack, SkippedAndUnplacedRowsAreListed) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("sheet 1000 500\npart 400 300 2\npart 1200 100 3\n");
     f.close();
-    const Run r = Cli({"pack", "--json", path});
+    const CliResult r = Cli({"pack", "--json", path});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
     const QJsonArray skipped = o["skipped"].toArray();
@@ -99,7 +99,7 @@ TEST(CliPack, BadInputGivesOneLineAndExitTwo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
-        const Run r = Cli(c.args);
+        const CliResult r = Cli(c.args);
         EXPECT_EQ(r.code, 2);
         EXPECT_TRUE(r.out.isEmpty());
         EXPECT_TRUE(r.err.contains(c.errStart)) << r.err.toStdString();

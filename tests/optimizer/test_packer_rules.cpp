@@ -4,6 +4,8 @@
 #include "optimizer/packing_job.h"
 #include "test_support.h"
 
+#include "core/units.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -266,3 +268,11 @@ TEST(Pack, EmptyJobUsesNoSheet) {
 }
 
 } // namespace
+
+TEST(Material, ShowsThicknessInTheDisplayUnitThenTheName) {
+    const TMaterial m(4, "White Melamine", 19.05049);
+    EXPECT_EQ(m.thickness, 19.05);
+    EXPECT_EQ(m.strategy, -1);
+    EXPECT_EQ(m.DisplayText(Millimetres), "19.05 - White Melamine");
+    EXPECT_EQ(m.DisplayText(FractionalInches), "3/4 - White Melamine");
+}
