@@ -30,7 +30,7 @@ void tPack::packLoop(int window) {
     m_remaining = static_cast<int32_t>(parts.size());
     m_sequence = 0;
     m_finished = 0;
-    m_refused.clear();
+    m_uncuttable.clear();
     m_reserve = AddStock(stockLength, stockWidth, false);
     if (window < 0) window = 0;
 
@@ -81,7 +81,7 @@ void tPack::packLoop(int window) {
         if ((f.mergeDerived || m_sheetTrees[f.sheet]) && !placementKeepsSheetCuttable(f.sheet, f.x, f.y, pl, pw)) {
             // Merged space would let this piece straddle a former cut line so that no sequence of
             // through cuts frees it; take the next candidate instead.
-            m_refused.push_back({f.id, row, c.turned});
+            m_uncuttable[f.id].push_back({pl, pw});
             f.candEpoch = -1;
             ++refusedPlacements;
             continue;
@@ -202,9 +202,14 @@ void tPack::localBest(tFreeRect& f) {
     f.candTurned = false;
     f.candStart = 0;
     if (f.area < m_minArea || std::min(f.length, f.width) + tol < m_minSide) return;
-    auto refused = [this, &f](const TPart* row, bool turned) {
-        for (const Refusal& r : m_refused)
-            if (r.rectId == f.id && r.row == row && r.turned == turned) return true;
+    const std::vector<std::pair<double, double>>* uncuttable = nullptr;
+    if (!m_uncuttable.empty()) {
+        auto it = m_uncuttable.find(f.id);
+        if (it != m_uncuttable.end()) uncuttable = &it->second;
+    }
+    auto refused = [uncuttable](double pl, double pw) {
+        for (const auto& [l, w] : *uncuttable)
+            if (pl >= l && pw >= w) return true;
         return false;
     };
     auto score = [this, &f](int32_t i) {
@@ -225,12 +230,12 @@ void tPack::localBest(tFreeRect& f) {
     for (int32_t i = lo - 1; i >= 0; --i) {
         if (m_aArea[i] > f.area) continue;
         const bool liesFits = m_aAsLies[i] && m_aLen[i] <= f.length + tol && m_aWid[i] <= f.width + tol &&
-                              (m_refused.empty() || !refused(active[i], false));
+                              (!uncuttable || !refused(m_aLen[i], m_aWid[i]));
         if (liesFits) {
             const double s = score(i);
             if (s < f.candScore) f.candScore = s, f.candRow = i, f.candTurned = false;
         } else if (m_aTurn[i] && m_aWid[i] <= f.length + tol && m_aLen[i] <= f.width + tol &&
-                   (m_refused.empty() || !refused(active[i], true))) {
+                   (!uncuttable || !refused(m_aWid[i], m_aLen[i]))) {
             const double s = score(i);
             if (s < f.candScore) f.candScore = s, f.candRow = i, f.candTurned = true;
         }
@@ -287,12 +292,7 @@ void tPack::placeCandidate(const Candidate& c) {
     inst->sequence = ++m_sequence;
     inst->rotated = c.turned;
     m_sheetParts[f.sheet].push_back(inst);
-    if (!m_refused.empty()) {
-        for (const Refusal& r : m_refused)
-            for (tFreeRect& x : free)
-                if (x.id == r.rectId) x.candEpoch = -1;
-        m_refused.clear();
-    }
+    if (!m_uncuttable.empty()) m_uncuttable.erase(f.id);
 
     free.erase(free.begin() + c.rect);
     split(f, inst->length, inst->width);
@@ -441,6 +441,7 @@ void tPack::mergeSheet(int32_t sheet) {
                 continue;
             }
             P.area = P.length * P.width;
+            if (!m_uncuttable.empty()) m_uncuttable.erase(P.id); // its corner may have moved
             P.merged = true;
             P.mergeDerived = true;
             P.candEpoch = -1;

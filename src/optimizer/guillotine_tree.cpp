@@ -13,60 +13,63 @@ double hi(const LayoutBox& b, bool alongX) { return alongX ? b.x + b.length : b.
 bool GuillotineTree::build(const std::vector<LayoutBox>& boxes) {
     m_boxes = boxes;
     m_nodes.clear();
+    m_garbage = 0;
     m_root = -1;
     if (boxes.empty()) return true;
-    std::vector<int> all(boxes.size());
-    for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
-    m_root = buildSubtree(std::move(all));
+    m_work.resize(boxes.size());
+    for (size_t i = 0; i < m_work.size(); ++i) m_work[i] = static_cast<int>(i);
+    m_root = buildRange(0, m_work.size());
     return m_root >= 0;
 }
 
-// Finds any through cut of the set and recurses; -1 when some part of the set has none.
-int GuillotineTree::buildSubtree(std::vector<int> set) {
-    if (set.size() == 1) {
+// Finds any through cut of the boxes in m_work[begin, end) and recurses on both sides, which the sort
+// leaves as contiguous ranges; -1 when some part of the set has no cut.
+int GuillotineTree::buildRange(size_t begin, size_t end) {
+    if (end - begin == 1) {
         Node leaf;
-        leaf.box = set[0];
+        leaf.box = m_work[begin];
         m_nodes.push_back(leaf);
         return static_cast<int>(m_nodes.size()) - 1;
     }
+    const auto first = m_work.begin() + begin, last = m_work.begin() + end;
     for (bool alongX : {true, false}) {
-        std::sort(set.begin(), set.end(),
-                  [&](int p, int q) { return lo(m_boxes[p], alongX) < lo(m_boxes[q], alongX); });
-        double reach = hi(m_boxes[set[0]], alongX);
-        for (size_t i = 1; i < set.size(); ++i) {
-            const double start = lo(m_boxes[set[i]], alongX);
+        std::sort(first, last, [&](int p, int q) { return lo(m_boxes[p], alongX) < lo(m_boxes[q], alongX); });
+        double reach = hi(m_boxes[m_work[begin]], alongX);
+        for (size_t i = begin + 1; i < end; ++i) {
+            const double start = lo(m_boxes[m_work[i]], alongX);
             if (reach + m_kerf <= start + kEps) {
+                const int a = buildRange(begin, i);
+                if (a < 0) return -1;
+                const int b = buildRange(i, end);
+                if (b < 0) return -1;
                 Node n;
                 n.alongX = alongX;
                 n.reachA = reach;
                 n.startB = start;
-                std::vector<int> right(set.begin() + i, set.end());
-                set.resize(i);
-                const int a = buildSubtree(std::move(set));
-                if (a < 0) return -1;
-                const int b = buildSubtree(std::move(right));
-                if (b < 0) return -1;
                 n.a = a;
                 n.b = b;
                 m_nodes.push_back(n);
                 return static_cast<int>(m_nodes.size()) - 1;
             }
-            reach = std::max(reach, hi(m_boxes[set[i]], alongX));
+            reach = std::max(reach, hi(m_boxes[m_work[i]], alongX));
         }
     }
     return -1;
 }
 
-void GuillotineTree::collect(int node, std::vector<int>& out) const {
-    std::vector<int> todo{node};
-    while (!todo.empty()) {
-        const Node& n = m_nodes[todo.back()];
-        todo.pop_back();
+// Puts the boxes of a subtree into m_work and counts its nodes as garbage.
+void GuillotineTree::collect(int node) {
+    m_work.clear();
+    m_todo.assign(1, node);
+    while (!m_todo.empty()) {
+        const Node& n = m_nodes[m_todo.back()];
+        m_todo.pop_back();
+        ++m_garbage;
         if (n.a < 0) {
-            out.push_back(n.box);
+            m_work.push_back(n.box);
         } else {
-            todo.push_back(n.a);
-            todo.push_back(n.b);
+            m_todo.push_back(n.a);
+            m_todo.push_back(n.b);
         }
     }
 }
@@ -105,13 +108,14 @@ bool GuillotineTree::tryInsert(const LayoutBox& box) {
             break;
         }
     }
-    std::vector<int> set;
-    collect(node, set);
-    set.push_back(index);
+    const size_t garbageBefore = m_garbage;
+    collect(node);
+    m_work.push_back(index);
     const size_t nodesBefore = m_nodes.size();
-    const int rebuilt = buildSubtree(std::move(set));
+    const int rebuilt = buildRange(0, m_work.size());
     if (rebuilt < 0) {
         m_nodes.resize(nodesBefore);
+        m_garbage = garbageBefore;
         m_boxes.pop_back();
         return false;
     }
@@ -128,5 +132,10 @@ bool GuillotineTree::tryInsert(const LayoutBox& box) {
         m_nodes[parentLink].a = rebuilt;
     else
         m_nodes[parentLink].b = rebuilt;
+    // Replaced subtrees leave their nodes behind; start afresh once they outweigh the tree.
+    if (m_garbage > 2 * m_boxes.size() + 64) {
+        const std::vector<LayoutBox> boxes = std::move(m_boxes);
+        build(boxes);
+    }
     return true;
 }

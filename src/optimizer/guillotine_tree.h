@@ -24,11 +24,14 @@ private:
         double reachA = 0;  // farthest edge of side a along the cut axis
         double startB = 0;  // nearest edge of side b
     };
-    int buildSubtree(std::vector<int> boxes);
-    void collect(int node, std::vector<int>& out) const;
+    int buildRange(size_t begin, size_t end);
+    void collect(int node);
 
     double m_kerf;
     std::vector<LayoutBox> m_boxes;
     std::vector<Node> m_nodes;
     int m_root = -1;
+    size_t m_garbage = 0;    // nodes of replaced subtrees
+    std::vector<int> m_work; // box indices of the set being (re)built
+    std::vector<int> m_todo;
 };

@@ -40,7 +40,7 @@ void tPack::Reset() {
     m_windowed = false;
     m_sheetParts.clear();
     m_sheetTrees.clear();
-    m_refused.clear();
+    m_uncuttable.clear();
     m_unfinished.clear();
     m_epoch = 0;
 }

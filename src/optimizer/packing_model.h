@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class GuillotineTree;
@@ -276,13 +277,10 @@ private:
     // Per sheet: placed instances, and once merged space has been offered on it, its tree of cuts.
     std::vector<std::vector<const TPart*>> m_sheetParts;
     std::vector<std::unique_ptr<GuillotineTree>> m_sheetTrees;
-    // Candidates refused for cuttability during the current placement: (rect id, row, turned).
-    struct Refusal {
-        int32_t rectId;
-        const TPart* row;
-        bool turned;
-    };
-    std::vector<Refusal> m_refused;
+    // Per free rectangle (by id): piece sizes that, put in its corner, would leave the sheet without a
+    // sequence of through cuts. A sheet only gains pieces, so such a size stays refused, and so does
+    // every larger one.
+    std::unordered_map<int32_t, std::vector<std::pair<double, double>>> m_uncuttable;
 };
 
 // One material of the job with its last packing run.
