@@ -163,23 +163,32 @@ void tPack::rebuildUniverse() {
     }
 }
 
-bool tPack::fitsAnyUnfinished(const tFreeRect& f) const {
+const TPart* tPack::fitsAnyUnfinished(const tFreeRect& f) const {
     const double tol = kFitTolerance;
-    if (f.area < m_uMinArea || std::min(f.length, f.width) + tol < m_uMinSide) return false;
+    if (f.area < m_uMinArea || std::min(f.length, f.width) + tol < m_uMinSide) return nullptr;
     for (size_t i = 0; i < m_uArea.size(); ++i) {
         if (m_uArea[i] > f.area) continue;
-        if (m_uAsLies[i] && m_uLen[i] <= f.length + tol && m_uWid[i] <= f.width + tol) return true;
-        if (m_uTurn[i] && m_uWid[i] <= f.length + tol && m_uLen[i] <= f.width + tol) return true;
+        if (m_uAsLies[i] && m_uLen[i] <= f.length + tol && m_uWid[i] <= f.width + tol) return m_unfinished[i];
+        if (m_uTurn[i] && m_uWid[i] <= f.length + tol && m_uLen[i] <= f.width + tol) return m_unfinished[i];
     }
-    return false;
+    return nullptr;
+}
+
+// Whole stock pieces always stay; any other rectangle while some unfinished row fits it. The row found
+// is kept, so the question is asked again only when that row is finished.
+bool tPack::keepsInScan(tFreeRect& f) const {
+    if (f.isStock) return true;
+    if (!f.fitWitness) f.fitWitness = fitsAnyUnfinished(f);
+    return f.fitWitness != nullptr;
 }
 
 // Moves rectangles that no unfinished row fits out of the scan. The set of unfinished rows only
 // shrinks, so such a rectangle can come back only by merging.
-void tPack::buryDeadRects() {
+void tPack::buryDeadRects(const TPart* finished) {
     size_t out = 0;
     for (size_t i = 0; i < free.size(); ++i) {
-        if (free[i].isStock || fitsAnyUnfinished(free[i])) {
+        if (free[i].fitWitness == finished) free[i].fitWitness = nullptr;
+        if (keepsInScan(free[i])) {
             if (out != i) free[out] = free[i];
             ++out;
             continue;
@@ -298,7 +307,7 @@ void tPack::placeCandidate(const Candidate& c) {
     split(f, inst->length, inst->width);
     if (f.sheet == m_reserve) m_reserve = AddStock(stockLength, stockWidth, false);
     if (merge) mergeSheet(f.sheet);
-    if (rowFinished) buryDeadRects();
+    if (rowFinished) buryDeadRects(row);
 }
 
 bool tPack::finishRow(TPart* row) {
@@ -382,8 +391,8 @@ void tPack::split(const tFreeRect& f, double pl, double pw) {
     }
 }
 
-void tPack::addFree(const tFreeRect& r) {
-    if (!fitsAnyUnfinished(r)) {
+void tPack::addFree(tFreeRect& r) {
+    if (!keepsInScan(r)) {
         deadFree[r.sheet].push_back(r);
         deadFree[r.sheet].back().candEpoch = -1; // the newest rectangle of its sheet: creation order holds
         return;
@@ -405,8 +414,8 @@ void tPack::mergeSheet(int32_t sheet) {
     auto last = std::upper_bound(first, free.end(), sheet,
                                  [](int32_t s, const tFreeRect& x) { return s < x.sheet; });
     std::vector<tFreeRect>& dead = deadFree[sheet];
-    std::vector<tFreeRect> rects;
-    rects.reserve((last - first) + dead.size());
+    std::vector<tFreeRect>& rects = m_mergeBuffer;
+    rects.clear();
     std::merge(first, last, dead.begin(), dead.end(), std::back_inserter(rects),
                [](const tFreeRect& a, const tFreeRect& b) { return a.id < b.id; });
 
@@ -451,10 +460,11 @@ void tPack::mergeSheet(int32_t sheet) {
     }
     if (mergeCount == before) return;
 
-    std::vector<tFreeRect> live;
+    std::vector<tFreeRect>& live = m_liveBuffer;
+    live.clear();
     dead.clear();
-    for (const tFreeRect& r : rects) {
-        if (r.isStock || fitsAnyUnfinished(r)) {
+    for (tFreeRect& r : rects) {
+        if (keepsInScan(r)) {
             live.push_back(r);
         } else {
             dead.push_back(r);

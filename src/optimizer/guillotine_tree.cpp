@@ -86,11 +86,8 @@ bool GuillotineTree::tryInsert(const LayoutBox& box) {
     }
     // Walk down while every cut on the way still separates with the new piece on one side; the
     // cut values are updated only once the insert is known to succeed.
-    struct Step {
-        int node;
-        bool sideA;
-    };
-    std::vector<Step> path;
+    std::vector<Step>& path = m_path;
+    path.clear();
     int parentLink = -1; // node whose child is the subtree to rebuild
     bool parentSideA = false;
     int node = m_root;

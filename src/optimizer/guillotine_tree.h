@@ -34,4 +34,9 @@ private:
     size_t m_garbage = 0;    // nodes of replaced subtrees
     std::vector<int> m_work; // box indices of the set being (re)built
     std::vector<int> m_todo;
+    struct Step {
+        int node;
+        bool sideA;
+    };
+    std::vector<Step> m_path;
 };

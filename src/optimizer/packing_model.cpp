@@ -16,6 +16,12 @@ QString CutText(const QString& value, int maxLength) {
 tPack::tPack() = default;
 tPack::~tPack() = default;
 
+int32_t CabinetNumber(const QString& cabinet) {
+    bool ok = false;
+    const int32_t n = cabinet.trimmed().toInt(&ok);
+    return ok ? n : 0;
+}
+
 void tPack::Reset() {
     active.clear();
     sorted.clear();

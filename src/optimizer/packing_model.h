@@ -12,6 +12,7 @@
 #include <vector>
 
 class GuillotineTree;
+struct TPart;
 struct TSheetInfo;
 
 // A free rectangle, and also the record of a whole stock piece in the run's stock list.
@@ -43,6 +44,8 @@ struct tFreeRect {
     int32_t candStart = 0; // bisection start the candidate was found with
     int32_t candEpoch = -1;
     bool candTurned = false;
+    // An unfinished row that fits, which keeps the rectangle in the scan; null once none does.
+    const TPart* fitWitness = nullptr;
 };
 
 // Maximum text lengths of the part record; longer values are cut.
@@ -52,6 +55,8 @@ constexpr int Cabinet = 64, Note = 64, Model = 64, Job = 128, Description = 64, 
 }
 
 QString CutText(const QString& value, int maxLength);
+// The cabinet number of a part: its Cabinet text read as a whole number, 0 when it is not one.
+int32_t CabinetNumber(const QString& cabinet);
 
 // Everything of a part row that the packer only carries: texts, edging and the machining lists.
 // All instances of a row share one copy.
@@ -246,12 +251,13 @@ private:
     bool finishRow(TPart* row);
     void rowRemoved(int32_t index);
     void split(const tFreeRect& f, double pl, double pw);
-    void addFree(const tFreeRect& r);
+    void addFree(tFreeRect& r);
     void mergeSheet(int32_t sheet);
     void rebuildActiveCache();
     void rebuildUniverse();
-    bool fitsAnyUnfinished(const tFreeRect& f) const;
-    void buryDeadRects();
+    const TPart* fitsAnyUnfinished(const tFreeRect& f) const;
+    bool keepsInScan(tFreeRect& f) const;
+    void buryDeadRects(const TPart* finished);
     bool placementKeepsSheetCuttable(int32_t sheet, double x, double y, double pl, double pw);
 
     int32_t m_sequence = 0;
@@ -270,6 +276,7 @@ private:
     // fit to stay in the scan.
     std::vector<TPart*> m_unfinished;
     std::vector<double> m_uArea, m_uLen, m_uWid;
+    std::vector<tFreeRect> m_mergeBuffer, m_liveBuffer; // kept to spare an allocation per placement
     std::vector<uint8_t> m_uAsLies, m_uTurn;
     double m_uMinArea = 0;
     double m_uMinSide = 0;

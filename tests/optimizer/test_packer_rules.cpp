@@ -276,3 +276,10 @@ TEST(Material, ShowsThicknessInTheDisplayUnitThenTheName) {
     EXPECT_EQ(m.DisplayText(Millimetres), "19.05 - White Melamine");
     EXPECT_EQ(m.DisplayText(FractionalInches), "3/4 - White Melamine");
 }
+
+TEST(PartRecord, CabinetNumberAndTextLimits) {
+    const std::pair<const char*, int> cabinets[] = {{"12", 12}, {" 7 ", 7}, {"", 0}, {"A3", 0}, {"3.5", 0}, {"-2", -2}};
+    for (const auto& [text, number] : cabinets) EXPECT_EQ(CabinetNumber(text), number) << text;
+    EXPECT_EQ(CutText(QString(130, 'j'), PartTextLimit::Job).size(), 128);
+    EXPECT_EQ(CutText("short", PartTextLimit::Description), "short");
+}
