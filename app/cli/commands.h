@@ -6,3 +6,5 @@
 // Exit codes: 0 done, 1 a value did not evaluate, 2 bad input or usage, 3 a packed layout failed its check.
 int EvalCommand(const QStringList& args);
 int PackCommand(const QStringList& args);
+// db info: where the data lives and what the database holds; db init: creates a fresh data folder.
+int DbCommand(const QStringList& args);

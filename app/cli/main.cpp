@@ -11,7 +11,8 @@ static void usage() {
                "  voranta-cli pack [options] FILE\n"
                "      --fit 0|1|2 (cross cut, rip, best area)   --split 0..5   --merge\n"
                "      --sort width|length   --window N   --kerf MM   --trim MM\n"
-               "      --all-trials   --threads N   --thumbnails 0|1|2   --json\n",
+               "      --all-trials   --threads N   --thumbnails 0|1|2   --json\n"
+               "  voranta-cli db info|init   (in $VORANTA_DATA_DIR, else Documents/Tessaly32)\n",
                stderr);
 }
 
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     const QString command = args.takeFirst();
     if (command == "eval") return EvalCommand(args);
     if (command == "pack") return PackCommand(args);
+    if (command == "db") return DbCommand(args);
     std::fprintf(stderr, "voranta-cli: unknown command \"%s\"\n", qPrintable(command));
     usage();
     return 2;

@@ -1,0 +1,106 @@
+#include "data/ini_file.h"
+
+#include <QStringDecoder>
+
+namespace {
+
+QString decode(const QByteArray& bytes) {
+    if (std::optional<QStringConverter::Encoding> bom = QStringConverter::encodingForData(bytes)) {
+        QStringDecoder decoder(*bom);
+        const QString text = decoder.decode(bytes);
+        if (!decoder.hasError()) return text;
+    }
+    QStringDecoder utf8(QStringConverter::Utf8);
+    const QString text = utf8.decode(bytes);
+    if (!utf8.hasError()) return text;
+    return QString::fromLatin1(bytes);
+}
+
+bool isComment(const QString& trimmed) {
+    return trimmed.startsWith(';') || trimmed.startsWith('#');
+}
+
+// Key name of a "key=value" line; empty for other lines.
+QString keyOf(const QString& line) {
+    const QString trimmed = line.trimmed();
+    if (trimmed.isEmpty() || isComment(trimmed) || trimmed.startsWith('[')) return {};
+    const qsizetype eq = line.indexOf('=');
+    return eq < 0 ? QString() : line.left(eq).trimmed();
+}
+
+} // namespace
+
+IniFile IniFile::parse(const QByteArray& bytes) {
+    IniFile ini;
+    QString text = decode(bytes);
+    ini.m_crlf = text.contains(QLatin1String("\r\n"));
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace('\r', '\n');
+    ini.m_lines = text.split('\n');
+    if (!ini.m_lines.isEmpty() && ini.m_lines.last().isEmpty()) ini.m_lines.removeLast();
+    return ini;
+}
+
+std::optional<QString> IniFile::sectionOf(const QString& line) {
+    const QString trimmed = line.trimmed();
+    if (!trimmed.startsWith('[')) return std::nullopt;
+    const qsizetype close = trimmed.indexOf(']');
+    if (close < 0) return std::nullopt;
+    return trimmed.mid(1, close - 1).trimmed();
+}
+
+int IniFile::find(const QString& section, const QString& key, int* sectionEnd) const {
+    *sectionEnd = -1;
+    bool inSection = false, seenSection = false;
+    for (int i = 0; i < int(m_lines.size()); ++i) {
+        const QString& line = m_lines[i];
+        if (std::optional<QString> name = sectionOf(line)) {
+            // Only the first section of the name counts, as Windows reads it.
+            inSection = !seenSection && name->compare(section, Qt::CaseInsensitive) == 0;
+            if (inSection) {
+                seenSection = true;
+                *sectionEnd = i + 1;
+            }
+            continue;
+        }
+        if (!inSection) continue;
+        const QString name = keyOf(line);
+        if (name.isEmpty()) continue;
+        *sectionEnd = i + 1;
+        if (name.compare(key, Qt::CaseInsensitive) == 0) return i;
+    }
+    return -1;
+}
+
+std::optional<QString> IniFile::value(const QString& section, const QString& key) const {
+    int sectionEnd = -1;
+    const int i = find(section, key, &sectionEnd);
+    if (i < 0) return std::nullopt;
+    QString v = m_lines[i].mid(m_lines[i].indexOf('=') + 1).trimmed();
+    if (v.size() >= 2 && v.startsWith('"') && v.endsWith('"')) v = v.mid(1, v.size() - 2);
+    return v;
+}
+
+void IniFile::setValue(const QString& section, const QString& key, const QString& value) {
+    // A line break inside a value would start a new line of the file.
+    QString clean = value;
+    clean.replace('\r', ' ').replace('\n', ' ');
+    int sectionEnd = -1;
+    const int i = find(section, key, &sectionEnd);
+    if (i >= 0) {
+        m_lines[i] = keyOf(m_lines[i]) + '=' + clean;
+    } else if (sectionEnd >= 0) {
+        m_lines.insert(sectionEnd, key + '=' + clean);
+    } else {
+        if (!m_lines.isEmpty() && !m_lines.last().trimmed().isEmpty()) m_lines << QString();
+        m_lines << '[' + section + ']' << key + '=' + clean;
+    }
+}
+
+QByteArray IniFile::serialize() const {
+    const QString eol = m_crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    QString text;
+    for (const QString& line : m_lines)
+        text += line + eol;
+    return text.toUtf8();
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The 17-entry colour palette of the Colors table (colours as 0x00BBGGRR).
+
+#include <array>
+
+class QSqlDatabase;
+class QString;
+
+inline constexpr int kPaletteSize = 17;
+// Entry i holds the colour of the row whose ID is i + 1.
+using Palette = std::array<int, kPaletteSize>;
+
+// The palette before the table is read: white in the first entry, black elsewhere.
+Palette InitialPalette();
+// The colours a new installation starts with.
+Palette FactoryPalette();
+
+// Creates the table when it is missing and, unless it holds exactly 17 rows, adds every missing ID
+// from 1 to 17 with its factory colour.
+bool EnsurePalette(const QSqlDatabase& db, QString* error);
+// Rows whose ID is 1 to 17 set their entry; other entries keep their colour.
+bool LoadColors(const QSqlDatabase& db, Palette& palette, QString* error);
+// Updates the row of every ID, or adds it.
+bool SaveColors(const QSqlDatabase& db, const Palette& palette, QString* error);

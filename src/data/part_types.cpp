@@ -1,0 +1,52 @@
+#include "data/part_types.h"
+
+namespace {
+
+const char* const kNames[kPartTypeCount] = {
+    "Split",
+    "Top",
+    "Bottom",
+    "Shelf",
+    "Fixed Shelf",
+    "Divider",
+    "Left Side",
+    "Right Side",
+    "Corner Brace",
+    "Blind Panel",
+    "Back",
+    "Hanger",
+    "Stretcher",
+    "Sink Stretcher",
+    "Door",
+    "Drawer Front",
+    "Finished End",
+    "Finished Back",
+    "Filler",
+    "Kick",
+    "Left Drawer Side",
+    "Right Drawer Side",
+    "Drawer Box Back",
+    "Drawer Box Front",
+    "Drawer Bottom",
+    "Left Stile",
+    "Right Stile",
+    "Mid Stile",
+    "Top Rail",
+    "Bottom Rail",
+    "Mid Rail",
+    "Left Partition",
+    "Finished Panel",
+    "Left Door",
+    "Right Door",
+    "Tall Partition",
+    "Pullout Finished Front",
+    "Right Partition",
+    "Doors / Drawer Fronts - Combined",
+};
+
+} // namespace
+
+QString PartTypeName(int partType) {
+    if (partType < 0 || partType >= kPartTypeCount) return {};
+    return QString::fromLatin1(kNames[partType]);
+}
