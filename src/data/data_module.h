@@ -1,0 +1,66 @@
+#pragma once
+// The data module of a running program: the open database, the current job, the marks the optimizer and
+// the grids read, and the notifications the main window listens to.
+
+#include "core/expr_eval.h"
+#include "core/prompter.h"
+#include "data/job_database.h"
+
+#include <QObject>
+#include <QSqlDatabase>
+
+// The datasets, numbered as the grids and their tool buttons number them.
+enum class Dataset : int { Parts = 0, Materials = 1, OffCuts = 2, Edgings = 3, Jobs = 4 };
+
+// The state a grid enables its buttons from.
+enum class DatasetState : int { Inactive = 0, Browsing = 7, Editing = 24 };
+
+class DataModule : public QObject {
+    Q_OBJECT
+public:
+    DataModule(JobDatabase& database, Prompter& prompter, QObject* parent = nullptr);
+
+    JobDatabase& database() { return m_database; }
+    QSqlDatabase db() const { return m_database.db(); }
+    Prompter& prompter() { return m_prompter; }
+    Settings& settings() { return m_database.settings(); }
+    const Settings& settings() const { return m_database.settings(); }
+    // The shared evaluator behind every typed length.
+    TExprEval& evaluator() { return m_evaluator; }
+    // The display unit, 0 millimetres, 1 fractional inches, 2 decimal inches.
+    int lengthUnit() const;
+
+    // The current job; 0 and the empty name when none is selected.
+    int currentJobId() const { return m_jobId; }
+    QString currentJobName() const { return m_jobName; }
+    int jobBits() const { return m_jobBits; }
+    int jobBits2() const { return m_jobBits2; }
+    void setCurrentJob(int projectId, const QString& name, int bits, int bits2);
+
+    // Bulk operations switch the delete confirmations off around themselves.
+    bool quiet = false;
+    // Set by every change of parts, sheets, off cuts or edgings; the optimizer reads and clears them.
+    bool materialsChanged = false;
+    bool offcutsChanged = false;
+    // Modifier keys held down, recorded by the GUI and read by commands (Ctrl skips confirmations).
+    bool ctrlDown = false;
+    bool altDown = false;
+    bool shiftDown = false;
+
+    // Asks the user to confirm unless Ctrl is held or quiet mode is on.
+    bool confirmDelete(const QString& question);
+
+signals:
+    void datasetChanged(int recordCount, DatasetState state, Dataset dataset);
+    void rowInserted(Dataset dataset);
+    void currentJobChanged(int projectId);
+
+private:
+    JobDatabase& m_database;
+    Prompter& m_prompter;
+    TExprEval m_evaluator;
+    int m_jobId = 0;
+    QString m_jobName;
+    int m_jobBits = 0;
+    int m_jobBits2 = 0;
+};
