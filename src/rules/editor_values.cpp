@@ -1,0 +1,48 @@
+#include "rules/editor_values.h"
+
+#include "core/expr_eval.h"
+#include "core/units.h"
+#include "rules/item_string.h"
+
+std::optional<double> readEditorLength(TExprEval& eval, int unit, const QString& text) {
+    QString typed = text;
+    typed.remove(u'~');
+    typed.remove(QLatin1String("mm"));
+    typed.replace(u',', u'.');
+    typed = typed.trimmed();
+    if (LengthUnitFromStored(unit) == FractionalInches && !typed.contains(u'"')) typed += u'"';
+    QString message;
+    double mm = 0;
+    if (!ParseLength(eval, unit, typed, message, mm)) return std::nullopt;
+    return mm;
+}
+
+QString normaliseEditorList(TExprEval& eval, int unit, const QString& text) {
+    QString marked = text;
+    marked.replace(u' ', u'_');
+    QStringList items;
+    for (QString item : splitItems(marked.toLower(), Splitting::Lenient)) {
+        // Trimmed, so that a code typed after ", " is still a code.
+        item = item.replace(u'_', u' ').trimmed();
+        if (item.size() > 1 && item.startsWith(u'c'))
+            items.append(item);
+        else
+            items.append(formatItemNumber(readEditorLength(eval, unit, item).value_or(0.0)));
+    }
+    return items.join(u',');
+}
+
+QString generalNumberText(double value) {
+    return QString::number(value, 'g', 15);
+}
+
+QString showEditorList(const QString& list, int unit) {
+    QStringList shown;
+    for (const QString& item : splitItems(list, Splitting::Lenient)) {
+        if (item.startsWith(u'c'))
+            shown.append(item);
+        else
+            shown.append(FormatLength(unit, ReadStorageLength(item)));
+    }
+    return shown.join(u',');
+}
