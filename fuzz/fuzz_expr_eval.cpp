@@ -1,5 +1,6 @@
 // Fuzzes the expression evaluator with the inch syntax off and on.
 
+#include "fuzz_check.h"
 #include "core/expr_eval.h"
 
 #include <QString>
@@ -10,13 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#define FUZZ_CHECK(condition)                                                                                \
-    do {                                                                                                     \
-        if (!(condition)) {                                                                                  \
-            std::fprintf(stderr, "check failed: %s (line %d)\n", #condition, __LINE__);                      \
-            std::abort();                                                                                    \
-        }                                                                                                    \
-    } while (false)
 
 namespace {
 

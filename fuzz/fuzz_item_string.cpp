@@ -1,6 +1,7 @@
 // Fuzzes the packed item string reader under both splitting rules, and the rules files, and checks that what
 // was read, once written, reads back the same and writes the same text again.
 
+#include "fuzz_check.h"
 #include "core/units.h"
 #include "rules/ansi_text.h"
 #include "rules/cnc_switches.h"
@@ -16,13 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#define FUZZ_CHECK(condition)                                                                                \
-    do {                                                                                                     \
-        if (!(condition)) {                                                                                  \
-            std::fprintf(stderr, "check failed: %s (line %d)\n", #condition, __LINE__);                      \
-            std::abort();                                                                                    \
-        }                                                                                                    \
-    } while (false)
 
 namespace {
 

@@ -1,5 +1,6 @@
 // Fuzzes typed lengths in every display unit and checks what the grids rely on.
 
+#include "fuzz_check.h"
 #include "core/expr_eval.h"
 #include "core/units.h"
 
@@ -10,13 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#define FUZZ_CHECK(condition)                                                                                \
-    do {                                                                                                     \
-        if (!(condition)) {                                                                                  \
-            std::fprintf(stderr, "check failed: %s (line %d)\n", #condition, __LINE__);                      \
-            std::abort();                                                                                    \
-        }                                                                                                    \
-    } while (false)
 
 namespace {
 
