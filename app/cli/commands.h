@@ -8,3 +8,6 @@ int EvalCommand(const QStringList& args);
 int PackCommand(const QStringList& args);
 // db info: where the data lives and what the database holds; db init: creates a fresh data folder.
 int DbCommand(const QStringList& args);
+// jobs: the jobs with their part counts; job add|rename|delete|merge: the jobs window's commands.
+int JobsCommand(const QStringList& args);
+int JobCommand(const QStringList& args);

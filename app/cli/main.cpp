@@ -12,7 +12,10 @@ static void usage() {
                "      --fit 0|1|2 (cross cut, rip, best area)   --split 0..5   --merge\n"
                "      --sort width|length   --window N   --kerf MM   --trim MM\n"
                "      --all-trials   --threads N   --thumbnails 0|1|2   --json\n"
-               "  voranta-cli db info|init   (in $VORANTA_DATA_DIR, else Documents/Tessaly32)\n",
+               "  voranta-cli db info|init   (in $VORANTA_DATA_DIR, else Documents/Tessaly32)\n"
+               "  voranta-cli jobs [--sort id|name|note|created|modified|parts|filtered] [--desc]\n"
+               "  voranta-cli job add NAME | rename JOB NEW-NAME | delete JOB [--yes] | merge JOB OTHER-ID\n"
+               "      (JOB: a job's name or ID; --yes answers the confirmation)\n",
                stderr);
 }
 
@@ -27,6 +30,8 @@ int main(int argc, char** argv) {
     if (command == "eval") return EvalCommand(args);
     if (command == "pack") return PackCommand(args);
     if (command == "db") return DbCommand(args);
+    if (command == "jobs") return JobsCommand(args);
+    if (command == "job") return JobCommand(args);
     std::fprintf(stderr, "voranta-cli: unknown command \"%s\"\n", qPrintable(command));
     usage();
     return 2;

@@ -36,6 +36,11 @@ public:
     int jobBits() const { return m_jobBits; }
     int jobBits2() const { return m_jobBits2; }
     void setCurrentJob(int projectId, const QString& name, int bits, int bits2);
+    // The current option bits, as the options editor changes them; the job stays current.
+    void setJobBits(int bits, int bits2) {
+        m_jobBits = bits;
+        m_jobBits2 = bits2;
+    }
 
     // Bulk operations switch the delete confirmations off around themselves.
     bool quiet = false;

@@ -1,30 +1,15 @@
 // voranta-cli db init and db info on a data folder of their own.
 #include "data_test_support.h"
+#include "test_cli_support.h"
 
 #include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QRegularExpression>
 
 namespace {
 
-struct CliResult {
-    int code;
-    QString out, err;
-};
-
 class CliDbTest : public DataFolderTest {
 protected:
-    CliResult cli(const QStringList& args) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("VORANTA_DATA_DIR", folder().path());
-        p.setProcessEnvironment(env);
-        p.start(VORANTA_CLI, args);
-        EXPECT_TRUE(p.waitForFinished(120000));
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
-    }
+    CliResult cli(const QStringList& args) { return RunCli(folder(), args); }
 };
 
 TEST_F(CliDbTest, InitCreatesAFreshDataFolderAndInfoDescribesIt) {

@@ -1,0 +1,108 @@
+// The Edging rows and their save and delete rules.
+#include "data/edging_model.h"
+
+#include "core/units.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+using E = EdgingModel;
+namespace f = fields;
+
+constexpr FieldSpec kFields[] = {
+    f::Key(E::ID, "ID"),
+    f::Text(E::Code, "Code", E::kMaxCodeLength),
+    f::Text(E::FullName, "FullName", 50),
+    f::Text(E::Description, "Description", 50),
+    f::Length(E::Thickness, "Thickness"),
+    f::Real(E::TH, "TH"),
+    f::Length(E::Extra, "Extra"),
+    f::Real(E::LEN, "LEN"),
+    f::Cost(E::Cost, "Cost"),
+    f::Int(E::Color, "Color", 0, 0xFFFFFF),
+    f::Int(E::SymbolID, "SymbolID", 0),
+};
+static_assert(FieldsInColumnOrder(kFields) && std::size(kFields) == E::Thickness_);
+
+constexpr std::string_view kDerived[] = {"Thickness_", "Extra_", "Symbol"};
+static_assert(std::size(kDerived) == E::ColumnCount - E::Thickness_);
+
+constexpr TitleSort kTitleSorts[] = {
+    {1, "Code"}, {2, "FullName"}, {3, "Description;FullName"}, {4, "TH"}, {5, "Cost;Description;FullName"},
+};
+
+constexpr char kCodeWithDash[] = "An edging code cannot contain '-'.";
+
+} // namespace
+
+EdgingModel::EdgingModel(DataModule& data, QObject* parent)
+    : RecordModel(data, {"Edging", kFields, kDerived, Dataset::Edgings}, parent) {
+    sortBy(QString::fromLatin1(kInitialOrder));
+}
+
+std::span<const TitleSort> EdgingModel::titleSorts() {
+    return kTitleSorts;
+}
+
+bool EdgingModel::LocateEdging(const QString& code) {
+    return locate([&](const Record& r) { return text(r, Code) == code; });
+}
+
+bool EdgingModel::loadLookups() {
+    QSqlQuery query(data().db());
+    if (!query.exec(QStringLiteral("SELECT [SymbolID], [Symbol] FROM [Symbols]"))) {
+        fail(query.lastError().text());
+        return false;
+    }
+    m_symbols.clear();
+    while (query.next())
+        m_symbols.insert(ReadInteger(query.value(0)), query.value(1).toString());
+    return true;
+}
+
+bool EdgingModel::checkValue(int column, const QVariant& stored, QString& error) const {
+    if (column == Code && stored.toString().contains(u'-')) {
+        error = QString::fromLatin1(kCodeWithDash);
+        return false;
+    }
+    return true;
+}
+
+bool EdgingModel::beforePost(Record& r, QString& error) {
+    if (!checkValue(Code, r[Code], error)) return false;
+    // Empty texts are stored as empty texts and empty numbers as 0, never as nulls.
+    for (const int c : {Code, FullName, Description, Thickness, Extra})
+        r[std::size_t(c)] = StoredText(r[std::size_t(c)]);
+    for (const int c : {Cost, Color, SymbolID})
+        r[std::size_t(c)] = integer(r, c);
+    r[TH] = ReadStorageLength(text(r, Thickness));
+    r[LEN] = ReadStorageLength(text(r, Extra));
+    return true;
+}
+
+void EdgingModel::afterPost(const Record&, bool) {
+    data().materialsChanged = true;
+}
+
+bool EdgingModel::beforeDelete(const Record&) {
+    return data().confirmDelete(QStringLiteral("Do you wish to delete the selected Edging?"));
+}
+
+void EdgingModel::afterDelete(const Record&) {
+    data().materialsChanged = true;
+}
+
+QVariant EdgingModel::derivedValue(const Record& r, int column) const {
+    switch (column) {
+    case Thickness_:
+        return FormatLength(data().lengthUnit(), real(r, TH));
+    case Extra_:
+        return FormatLength(data().lengthUnit(), real(r, LEN));
+    case Symbol:
+        return m_symbols.value(integer(r, SymbolID));
+    default:
+        return {};
+    }
+}

@@ -1,0 +1,202 @@
+// The jobs list model.
+#include "data/jobs_model.h"
+
+#include "data/data_module.h"
+#include "data/job_store.h"
+
+#include <QDateTime>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+// The field names of the columns, as the sort keys name them.
+const QStringList kFieldNames = {"ProjectID", "Name",     "Note", "Create_Date", "Modified_Date",
+                                 "Parts",     "Filtered", "Bits", "Bits2"};
+constexpr const char* kTitles[] = {"ID",    "Name",     "Note", "Created", "Modified",
+                                   "Parts", "Filtered", "Bits", "Bits2"};
+static_assert(std::size(kTitles) == JobsModel::ColumnCount);
+
+struct SortKeys {
+    const char* ascending;
+    const char* descending;
+};
+// Per column title, up to Filtered; the bits do not sort.
+constexpr SortKeys kSortKeys[] = {
+    {"ProjectID", "ProjectID:D"},
+    {"Name", "Name:D"},
+    {"Note;Name", "Note:D;Name:D"},
+    {"Create_Date;Name", "Create_Date:D"},
+    {"Modified_Date;Name", "Modified_Date:D;Name:D"},
+    {"Parts;ProjectID", "Parts:D;ProjectID:D"},
+    {"Filtered;ProjectID", "Filtered:D;ProjectID:D"},
+};
+
+bool isDate(int column) {
+    return column == JobsModel::Created || column == JobsModel::Modified;
+}
+bool isBits(int column) {
+    return column == JobsModel::Bits || column == JobsModel::Bits2;
+}
+
+} // namespace
+
+JobsModel::JobsModel(const QSqlDatabase& db, QObject* parent) : QAbstractTableModel(parent), m_db(db) {
+    // The window opens sorted by its second column.
+    setSortFields(sortKeyOf(Name, false));
+}
+
+void JobsModel::follow(JobStore& store) {
+    connect(&store, &JobStore::jobsChanged, this, [this] { refresh(); });
+    connect(&store.data(), &DataModule::currentJobChanged, this, &JobsModel::setCurrentJobId);
+    setCurrentJobId(store.data().currentJobId());
+}
+
+bool JobsModel::refresh() {
+    beginResetModel();
+    m_rows.clear();
+    m_error.clear();
+    QSqlQuery query(m_db);
+    const bool ok = query.exec(QStringLiteral(
+        "SELECT p.[ProjectID], p.[Name], p.[Note], p.[Create_Date], p.[Modified_Date], "
+        "(SELECT COUNT(*) FROM [Parts] WHERE [Parts].[ProjectID] = p.[ProjectID]), "
+        "(SELECT COUNT(*) FROM [Parts] WHERE [Parts].[ProjectID] = p.[ProjectID] AND [Parts].[Flag] = 1), "
+        "p.[Bits], p.[Bits2] FROM [Project] p"));
+    if (ok) {
+        while (query.next()) {
+            QVariantList row;
+            for (int c = 0; c < ColumnCount; ++c)
+                row << query.value(c);
+            m_rows << row;
+        }
+    } else {
+        m_error = QStringLiteral("Cannot read the jobs: ") + query.lastError().text();
+    }
+    const QList<int> order = SortOrder(m_rows, m_order);
+    QList<QVariantList> sorted;
+    for (int r : order)
+        sorted << m_rows[r];
+    m_rows = sorted;
+    endResetModel();
+    return ok;
+}
+
+QString JobsModel::sortKeyOf(int column, bool descending) {
+    if (column < 0 || column >= int(std::size(kSortKeys))) return {};
+    return QString::fromLatin1(descending ? kSortKeys[column].descending : kSortKeys[column].ascending);
+}
+
+bool JobsModel::setSortFields(const QString& fieldList) {
+    if (!ParseSortFields(fieldList, kFieldNames, m_order)) return false;
+    m_sortFields = fieldList;
+    applyOrder();
+    return true;
+}
+
+void JobsModel::sort(int column, Qt::SortOrder order) {
+    const QString key = sortKeyOf(column, order == Qt::DescendingOrder);
+    if (!key.isEmpty()) setSortFields(key);
+}
+
+void JobsModel::applyOrder() {
+    const QList<int> order = SortOrder(m_rows, m_order);
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    QList<int> newRow(order.size());
+    QList<QVariantList> sorted;
+    for (int i = 0; i < order.size(); ++i) {
+        newRow[order[i]] = i;
+        sorted << m_rows[order[i]];
+    }
+    m_rows = sorted;
+    // The rows a view has selected or made current stay so.
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    for (const QModelIndex& i : before)
+        after << index(newRow[i.row()], i.column());
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+int JobsModel::projectIdAt(int row) const {
+    return row >= 0 && row < m_rows.size() ? m_rows[row][ProjectId].toInt() : 0;
+}
+
+QString JobsModel::nameAt(int row) const {
+    return row >= 0 && row < m_rows.size() ? m_rows[row][Name].toString() : QString();
+}
+
+int JobsModel::rowOf(int projectId) const {
+    for (int r = 0; r < m_rows.size(); ++r)
+        if (m_rows[r][ProjectId].toInt() == projectId) return r;
+    return -1;
+}
+
+void JobsModel::setCurrentJobId(int projectId) {
+    const int before = rowOf(m_currentJobId);
+    m_currentJobId = projectId;
+    for (int row : {before, rowOf(projectId)})
+        if (row >= 0) emit dataChanged(index(row, 0), index(row, ColumnCount - 1), {IsCurrentJobRole});
+}
+
+int JobsModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int JobsModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant JobsModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= m_rows.size()) return {};
+    const QVariant& value = m_rows[index.row()][index.column()];
+    switch (role) {
+    case IsCurrentJobRole:
+        return m_currentJobId != 0 && m_rows[index.row()][ProjectId].toInt() == m_currentJobId;
+    case Qt::DisplayRole:
+        if (isDate(index.column())) {
+            const QDateTime when = QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
+            return when.isValid() ? QVariant(when) : value;
+        }
+        [[fallthrough]];
+    case Qt::EditRole:
+        if (isBits(index.column())) return value.toInt();
+        return value;
+    default:
+        return {};
+    }
+}
+
+QVariant JobsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= ColumnCount)
+        return {};
+    return QString::fromLatin1(kTitles[section]);
+}
+
+Qt::ItemFlags JobsModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && (index.column() == Note || isBits(index.column()))) f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool JobsModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
+    QVariant stored = value.toString();
+    if (isBits(index.column())) {
+        bool ok = false;
+        stored = value.toInt(&ok);
+        if (!ok) return false;
+    }
+    m_error.clear();
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("UPDATE [Project] SET [%1] = ? WHERE [ProjectID] = ?")
+                      .arg(kFieldNames[index.column()]));
+    query.bindValue(0, stored);
+    query.bindValue(1, m_rows[index.row()][ProjectId]);
+    if (!query.exec()) {
+        m_error = QStringLiteral("Cannot save the job: ") + query.lastError().text();
+        return false;
+    }
+    m_rows[index.row()][index.column()] = stored;
+    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    return true;
+}

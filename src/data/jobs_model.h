@@ -1,0 +1,59 @@
+#pragma once
+// The jobs list of the jobs window: every job with its part counts, sorted by the window's field lists.
+
+#include "data/sort_fields.h"
+
+#include <QAbstractTableModel>
+#include <QSqlDatabase>
+
+class JobStore;
+
+class JobsModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { ProjectId, Name, Note, Created, Modified, Parts, Filtered, Bits, Bits2, ColumnCount };
+    // True in the row of the current job.
+    static constexpr int IsCurrentJobRole = Qt::UserRole + 1;
+
+    explicit JobsModel(const QSqlDatabase& db, QObject* parent = nullptr);
+
+    // Reads the list again when the store changes it and follows its data module's current job.
+    void follow(JobStore& store);
+
+    // Reads every job again, keeping the order. False, with the list emptied, when the database fails.
+    bool refresh();
+    QString errorString() const { return m_error; }
+
+    // The field list of a column title click: ascending or descending, as the window switches between them
+    // on repeated clicks; empty for a column that does not sort.
+    static QString sortKeyOf(int column, bool descending);
+    // Sorts by a field list such as "Modified_Date:D;Name:D"; false, leaving the order, for an unknown field.
+    bool setSortFields(const QString& fieldList);
+    QString sortFields() const { return m_sortFields; }
+
+    int projectIdAt(int row) const;
+    QString nameAt(int row) const;
+    // The row of a job, or -1.
+    int rowOf(int projectId) const;
+    void setCurrentJobId(int projectId);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // Note, Bits and Bits2 are edited in place and saved at once; names change only through renaming.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    // A title click: the column's ascending or descending field list.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+private:
+    void applyOrder();
+
+    QSqlDatabase m_db;
+    QList<QVariantList> m_rows; // values by Column
+    QList<SortField> m_order;
+    QString m_sortFields;
+    QString m_error;
+    int m_currentJobId = 0;
+};

@@ -1,0 +1,79 @@
+#pragma once
+// The stored columns of a record table described as data, and the readers that turn stored values into
+// numbers whatever an older program or an import left in them.
+
+#include <QString>
+#include <QVariant>
+
+#include <climits>
+#include <span>
+#include <string_view>
+
+enum class FieldKind {
+    Key,     // the auto-increment row key
+    Integer, // whole numbers
+    Real,    // numbers the save rules derive from a text column
+    Boolean,
+    Text,
+    Length, // millimetres kept as LengthStorageText, shown and typed in the display unit
+    Cost,   // whole hundredths, shown and typed as currency
+};
+
+struct FieldSpec {
+    int column; // the model's column number; equal to the position in its table
+    std::string_view name;
+    FieldKind kind;
+    bool editable = true;  // false: written by the save rules only
+    int maxLength = 0;     // Text: most characters a user may type; 0 for no limit
+    int minimum = INT_MIN; // Integer: the range a user may type
+    int maximum = INT_MAX;
+};
+
+namespace fields {
+constexpr FieldSpec Key(int c, std::string_view n) {
+    return {c, n, FieldKind::Key, false};
+}
+constexpr FieldSpec Int(int c, std::string_view n, int lo = INT_MIN, int hi = INT_MAX) {
+    return {c, n, FieldKind::Integer, true, 0, lo, hi};
+}
+// A whole number the save rules fill in.
+constexpr FieldSpec Fixed(int c, std::string_view n) {
+    return {c, n, FieldKind::Integer, false};
+}
+constexpr FieldSpec Real(int c, std::string_view n) {
+    return {c, n, FieldKind::Real, false};
+}
+constexpr FieldSpec Bool(int c, std::string_view n) {
+    return {c, n, FieldKind::Boolean};
+}
+constexpr FieldSpec Text(int c, std::string_view n, int maxLength = 0) {
+    return {c, n, FieldKind::Text, true, maxLength};
+}
+constexpr FieldSpec Length(int c, std::string_view n) {
+    return {c, n, FieldKind::Length};
+}
+constexpr FieldSpec Cost(int c, std::string_view n) {
+    return {c, n, FieldKind::Cost};
+}
+} // namespace fields
+
+// True when every field's column equals its position and the key comes first.
+constexpr bool FieldsInColumnOrder(std::span<const FieldSpec> table) {
+    if (table.empty() || table[0].kind != FieldKind::Key) return false;
+    for (std::size_t i = 0; i < table.size(); ++i)
+        if (table[i].column != int(i)) return false;
+    return true;
+}
+
+// The text as stored: never null, so that an empty value is kept as the empty text.
+inline QString StoredText(const QVariant& value) {
+    const QString text = value.toString();
+    return text.isNull() ? QString(QLatin1String("")) : text;
+}
+
+// A whole number, or 0 for null, text that is not one, or a value beyond the range of int.
+int ReadInteger(const QVariant& value);
+// A number ('.' as decimal point), or 0.
+double ReadReal(const QVariant& value);
+// Numbers are true when nonzero; the texts "true", "y", "yes" and nonzero numbers are true.
+bool ReadBoolean(const QVariant& value);

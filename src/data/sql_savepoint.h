@@ -1,0 +1,29 @@
+#pragma once
+// All-or-nothing groups of statements that also nest inside a transaction someone else opened.
+
+#include <QSqlDatabase>
+#include <QString>
+
+class SqlSavepoint {
+public:
+    // Opens the savepoint; check isActive() (errorString() says why it could not be opened).
+    explicit SqlSavepoint(const QSqlDatabase& db);
+    // Undoes every change made since the savepoint unless commit() succeeded.
+    ~SqlSavepoint();
+    SqlSavepoint(const SqlSavepoint&) = delete;
+    SqlSavepoint& operator=(const SqlSavepoint&) = delete;
+
+    bool isActive() const { return m_active; }
+    QString errorString() const { return m_error; }
+    // Keeps the changes. False, with the changes undone, when they cannot be kept.
+    bool commit();
+    void rollback();
+
+private:
+    bool run(const QString& statement);
+
+    QSqlDatabase m_db;
+    QString m_name;
+    QString m_error;
+    bool m_active = false;
+};

@@ -1,0 +1,141 @@
+// The job's materials list: tying the parts to sheet materials and to the TMaterial of each pair of
+// material name and thickness.
+#include "session/session.h"
+
+#include "data/parts_records.h"
+
+namespace {
+
+// Switches the step after each part save off for as long as it lives.
+class AfterSaveSuspension {
+public:
+    explicit AfterSaveSuspension(PartModel& parts) : m_parts(parts) { m_parts.setAfterSaveSuspended(true); }
+    ~AfterSaveSuspension() { m_parts.setAfterSaveSuspended(false); }
+    AfterSaveSuspension(const AfterSaveSuspension&) = delete;
+    AfterSaveSuspension& operator=(const AfterSaveSuspension&) = delete;
+
+private:
+    PartModel& m_parts;
+};
+
+// The job's parts in the order they were stored, by ID.
+std::vector<int> storedOrder(const PartModel& parts) {
+    std::vector<int> keys;
+    for (int row = 0; row < parts.rowCount(); ++row)
+        keys.push_back(ReadInteger(parts.record(row)[PartModel::ID]));
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+} // namespace
+
+int Session::FindMaterialEntry(const QString& name, double thickness) const {
+    const int line = m_materialsList.find(name, thickness);
+    return line < 0 ? -1 : m_materialsList.at(line).materialId;
+}
+
+int Session::LocateMaterialByName(const QString& name, double thickness) {
+    return m_materials.locateByNameAndThickness(name, thickness);
+}
+
+int Session::AddMissingMaterial(const QString& name, double thickness) {
+    const bool autoAdd = m_data.settings().get<"AutoAddSheets">();
+    // One pass over the pattern, so that a '%' in the name is taken as it is.
+    m_data.prompter().inform(
+        QStringLiteral("%1 %2 - %3 %4\n%5")
+            .arg(translated("Material"), FormatLength(m_data.lengthUnit(), thickness), name,
+                 translated("Does not exist."),
+                 translated(autoAdd ? "Material will be automatically added." : "Please add material.")));
+    if (!autoAdd) return -2;
+    // A new sheet row starts with the default size and kerf.
+    if (!m_materials.insert()) return -1;
+    m_materials.setValue(MaterialModel::Material, name);
+    m_materials.setValue(MaterialModel::Thickness, LengthStorageText(thickness));
+    m_materials.setValue(MaterialModel::Cost, 0);
+    m_materials.setValue(MaterialModel::HasGrain, false);
+    if (!m_materials.save()) {
+        m_materials.cancel();
+        return -1;
+    }
+    return LocateMaterialByName(name, thickness);
+}
+
+TMaterial& Session::AddMaterialEntry(int materialId, const QString& name, double thickness) {
+    TMaterial& material = m_materialsList.append(std::make_unique<TMaterial>(materialId, name, thickness));
+    loadSavedPlanSettings(material);
+    emit materialsListChanged();
+    return material;
+}
+
+void Session::loadSavedPlanSettings(TMaterial&) {}
+
+void Session::onPartSaved(int materialId, const QString& name, double thickness) {
+    if (FindMaterialEntry(name, thickness) == -1) AddMaterialEntry(materialId, name, thickness);
+    if (m_materialsList.selected() < 0 && !m_materialsList.isEmpty()) m_materialsList.select(0);
+    emit materialsListChanged();
+}
+
+int Session::OpenJobParts() {
+    QString error;
+    if (!m_edgingList.RebuildEdgingList(m_data.db(), &error)) m_data.prompter().inform(error);
+    // Every part of the job is walked, filtered or not; the filter returns afterwards.
+    const bool hidden = m_parts.hideFiltered();
+    if (!m_parts.setHideFiltered(false) || !m_parts.refresh()) return -1;
+    struct Restore {
+        PartModel& parts;
+        bool hidden;
+        ~Restore() { parts.setHideFiltered(hidden); }
+    } restore{m_parts, hidden};
+
+    QString previousName;
+    double previousThickness = 0;
+    int previousId = -1;
+    bool first = true;
+    for (const int key : storedOrder(m_parts)) {
+        const PartModel::Record& part = m_parts.record(m_parts.rowOfKey(key));
+        const int storedId = ReadInteger(part[PartModel::MaterialID]);
+        QString name = part[PartModel::SavedMaterial].toString();
+        const double thickness = RoundHalfAway(ReadStorageLength(part[PartModel::Thickness].toString()), 3);
+        if (name.isEmpty()) {
+            // Never saved with a material: only a material it still points at can name it. Without one
+            // the part stays as it is rather than adding a sheet without a name.
+            const auto material = storedId >= 1 ? ReadMaterialRow(m_data.db(), storedId) : std::nullopt;
+            if (!material) continue;
+            name = material->name;
+        }
+        int id = previousId;
+        if (first || name != previousName || thickness != previousThickness) {
+            id = FindMaterialEntry(name, thickness);
+            const bool listed = id != -1;
+            if (!listed) id = LocateMaterialByName(name, thickness);
+            if (id == -1) id = AddMissingMaterial(name, thickness);
+            if (id < 0) return id == -2 ? -2 : -1;
+            if (!listed) AddMaterialEntry(id, name, thickness);
+            previousName = name;
+            previousThickness = thickness;
+            previousId = id;
+            first = false;
+        }
+        if (id == storedId) continue;
+        if (!m_parts.locateKey(key) || !m_parts.setValue(PartModel::MaterialID, id) || !m_parts.save()) {
+            m_parts.cancel();
+            return -1;
+        }
+    }
+    m_parts.CountFiltered();
+    m_parts.CountSelected();
+    return 0;
+}
+
+int Session::RebuildMaterialsList() {
+    m_materialsList.clear();
+    emit materialsListChanged();
+    int result = 0;
+    {
+        const AfterSaveSuspension suspended(m_parts);
+        result = OpenJobParts();
+    }
+    if (result == 0 && !m_materialsList.isEmpty()) m_materialsList.select(0);
+    emit materialsListChanged();
+    return result;
+}

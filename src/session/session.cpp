@@ -1,0 +1,85 @@
+// The session: its models wired together, the grid commands and the last optimization's lists.
+#include "session/session.h"
+
+Session::Session(DataModule& data, QObject* parent)
+    : QObject(parent), m_data(data), m_materials(data), m_offcuts(data, m_materials), m_edgings(data),
+      m_parts(data) {
+    m_parts.setEdgingList(&m_edgingList);
+    m_parts.setPlacementStatus(this);
+    connect(&m_parts, &PartModel::partSaved, this, &Session::onPartSaved);
+    // The parts grid shows material names and edge banding: it follows every change of them.
+    const auto materialsChanged = [this] { m_parts.reloadLookups(); };
+    connect(&m_materials, &RecordModel::recordSaved, this, materialsChanged);
+    connect(&m_materials, &RecordModel::recordDeleted, this, materialsChanged);
+    connect(&m_edgings, &RecordModel::recordSaved, this, &Session::onEdgingsChanged);
+    connect(&m_edgings, &RecordModel::recordDeleted, this, &Session::onEdgingsChanged);
+}
+
+bool Session::open() {
+    QString error;
+    const bool edgingsRead = m_edgingList.RebuildEdgingList(m_data.db(), &error);
+    if (!edgingsRead) m_data.prompter().inform(error);
+    const bool materialsRead = m_materials.refresh();
+    const bool edgingRowsRead = m_edgings.refresh();
+    return edgingsRead && materialsRead && edgingRowsRead && m_parts.refresh();
+}
+
+void Session::onEdgingsChanged() {
+    QString error;
+    if (!m_edgingList.RebuildEdgingList(m_data.db(), &error)) m_data.prompter().inform(error);
+    m_parts.redisplay();
+}
+
+QString Session::translated(const char* text) const {
+    const QString english = QString::fromLatin1(text);
+    return m_translate ? m_translate(english) : english;
+}
+
+bool Session::ToggleField(const QString& column) {
+    if (column == QLatin1String("HasGrain")) return m_materials.toggle(MaterialModel::HasGrain);
+    if (column == QLatin1String("Base")) return m_parts.toggle(PartModel::Base);
+    if (column == QLatin1String("Flag")) return m_parts.toggle(PartModel::Flag);
+    if (column == QLatin1String("Option")) return m_parts.toggle(PartModel::Option);
+    return false;
+}
+
+bool Session::NavigateAction(int dataset, int action) {
+    if (action < 0 || action >= kRecordActionCount) return false;
+    RecordActions* target = nullptr;
+    switch (dataset) {
+    case int(Dataset::Parts):
+        target = &m_parts;
+        break;
+    case int(Dataset::Materials):
+        target = &m_materials;
+        break;
+    case int(Dataset::OffCuts):
+        target = &m_offcuts;
+        break;
+    case int(Dataset::Edgings):
+        target = &m_edgings;
+        break;
+    case int(Dataset::Jobs):
+        target = m_jobsActions;
+        break;
+    default:
+        break;
+    }
+    return target && target->runAction(RecordAction(action));
+}
+
+void Session::setOptimizationLists(std::vector<int> accepted, std::vector<int> skipped) {
+    m_accepted = std::move(accepted);
+    m_skipped = std::move(skipped);
+    m_acceptedSet = {m_accepted.begin(), m_accepted.end()};
+    m_skippedSet = {m_skipped.begin(), m_skipped.end()};
+    m_parts.redisplay();
+}
+
+bool Session::wasPlaced(int partRowId) const {
+    return m_acceptedSet.contains(partRowId) && !m_skippedSet.contains(partRowId);
+}
+
+bool Session::wasSkipped(int partRowId) const {
+    return m_skippedSet.contains(partRowId);
+}

@@ -1,0 +1,102 @@
+#pragma once
+// The open job without its windows: the record models of the grids, the edging list, the job's materials
+// list and what the last optimization did with each part. The GUI shows it and forwards user actions.
+
+#include "core/units.h"
+#include "data/data_module.h"
+#include "data/edging_list.h"
+#include "data/edging_model.h"
+#include "data/material_model.h"
+#include "data/offcut_model.h"
+#include "data/part_model.h"
+#include "data/placement_status.h"
+#include "session/materials_list.h"
+
+#include <QObject>
+
+#include <unordered_set>
+#include <vector>
+
+class Session : public QObject, public PlacementStatus {
+    Q_OBJECT
+public:
+    explicit Session(DataModule& data, QObject* parent = nullptr);
+
+    DataModule& data() { return m_data; }
+    PartModel& parts() { return m_parts; }
+    MaterialModel& materials() { return m_materials; }
+    OffcutModel& offcuts() { return m_offcuts; }
+    EdgingModel& edgings() { return m_edgings; }
+    EdgingList& edgingList() { return m_edgingList; }
+    MaterialsList& materialsList() { return m_materialsList; }
+
+    // Reads the sheets with the current sheet's off cuts, the edgings and the current job's parts.
+    bool open();
+    // The translation of the user-interface texts; none leaves them in English.
+    void setTranslator(Translator translate) { m_translate = std::move(translate); }
+
+    // --- The materials list (job_materials.cpp) ---
+
+    // Reads the job's parts and makes every part point at a sheet material, adding materials list lines
+    // (and, as the AutoAddSheets setting allows, sheets) for the pairs of name and thickness found. 0 when
+    // done, -2 when a material is missing and may not be added, -1 when the database failed (the user has
+    // been told). The lines built before a stop stay.
+    int OpenJobParts();
+    // Loading a job: empties the materials list, runs OpenJobParts without the step after each part save,
+    // and selects the first line when it succeeded.
+    int RebuildMaterialsList();
+    // The MaterialID of the first line of that name and thickness (to the thousandth), or -1.
+    int FindMaterialEntry(const QString& name, double thickness) const;
+    // Makes current the sheet of exactly that name and thickness; its MaterialID, or -1.
+    int LocateMaterialByName(const QString& name, double thickness);
+    // Tells the user that the material is missing; with AutoAddSheets on, adds it as a sheet of the
+    // default size and returns its MaterialID (-1 when it could not be saved), else returns -2.
+    int AddMissingMaterial(const QString& name, double thickness);
+    // Appends a line for the material and loads its saved plan settings.
+    TMaterial& AddMaterialEntry(int materialId, const QString& name, double thickness);
+
+    // --- Commands of the grids ---
+
+    // Inverts HasGrain of the current sheet, or Base, Flag or Option of the current part (the caller
+    // saves); false, changing nothing, for any other column.
+    bool ToggleField(const QString& column);
+    // A tool bar button: dataset 0 parts, 1 sheets, 2 off cuts, 3 edgings, 4 jobs; action 0 insert,
+    // 1 delete, 2 edit, 3 save, 4 cancel.
+    bool NavigateAction(int dataset, int action);
+    // The jobs window's dataset, for NavigateAction 4; not owned.
+    void setJobsActions(RecordActions* jobs) { m_jobsActions = jobs; }
+
+    // --- The last optimization ---
+
+    // Accepted part rows (once each) and skipped ones (once per instance).
+    void setOptimizationLists(std::vector<int> accepted, std::vector<int> skipped);
+    void clearOptimizationLists() { setOptimizationLists({}, {}); }
+    const std::vector<int>& acceptedParts() const { return m_accepted; }
+    const std::vector<int>& skippedParts() const { return m_skipped; }
+    bool wasPlaced(int partRowId) const override;
+    bool wasSkipped(int partRowId) const override;
+
+signals:
+    void materialsListChanged();
+
+private:
+    // Loads a material's saved plan settings. Plan storage does not exist yet, so this does nothing: a new
+    // line keeps the settings of a material that was never optimized.
+    void loadSavedPlanSettings(TMaterial& material);
+    // The step after a part save: the part's material gets a line, and some line is selected.
+    void onPartSaved(int materialId, const QString& name, double thickness);
+    void onEdgingsChanged();
+    QString translated(const char* text) const;
+
+    DataModule& m_data;
+    EdgingList m_edgingList;
+    MaterialModel m_materials;
+    OffcutModel m_offcuts;
+    EdgingModel m_edgings;
+    PartModel m_parts;
+    MaterialsList m_materialsList;
+    Translator m_translate;
+    RecordActions* m_jobsActions = nullptr;
+    std::vector<int> m_accepted, m_skipped;
+    std::unordered_set<int> m_acceptedSet, m_skippedSet;
+};

@@ -1,0 +1,122 @@
+// The grid commands of the session and what its models show of each other: toggles, tool bar actions,
+// the last optimization's status and follow-ups of sheet and edging changes.
+#include "test_parts_fixture.h"
+
+#include "session/session.h"
+
+namespace {
+
+class SessionCommandsTest : public RecordsTest {
+protected:
+    std::unique_ptr<Session> openSession() {
+        auto session = std::make_unique<Session>(data());
+        EXPECT_TRUE(session->open());
+        return session;
+    }
+};
+
+class RecordedActions : public RecordActions {
+public:
+    std::vector<RecordAction> actions;
+    bool runAction(RecordAction action) override {
+        actions.push_back(action);
+        return true;
+    }
+};
+
+TEST_F(SessionCommandsTest, ToggleFieldInvertsOnlyItsFourColumns) {
+    const int oak = addMaterial("Oak", "18.0");
+    const int part = addPart("001", {{"Base", 0}, {"Flag", 1}, {"Option", 0}});
+    auto session = openSession();
+    for (const char* name : {"Base", "Flag", "Option", "HasGrain"})
+        EXPECT_TRUE(session->ToggleField(name)) << name;
+    EXPECT_TRUE(session->parts().isEditing());
+    EXPECT_TRUE(session->materials().isEditing());
+    ASSERT_TRUE(session->parts().save());
+    ASSERT_TRUE(session->materials().save());
+    EXPECT_EQ(partValue(part, "Base").toInt(), 1);
+    EXPECT_EQ(partValue(part, "Flag").toInt(), 0);
+    EXPECT_EQ(partValue(part, "Option").toInt(), 1);
+    EXPECT_EQ(materialValue(oak, "HasGrain").toInt(), 1);
+
+    for (const char* name : {"Quantity", "flag", "", "Material"})
+        EXPECT_FALSE(session->ToggleField(name)) << name;
+    EXPECT_FALSE(session->parts().isEditing());
+}
+
+TEST_F(SessionCommandsTest, NavigateActionRunsTheToolBarActionOnItsDataset) {
+    auto session = openSession();
+    EXPECT_TRUE(session->NavigateAction(0, 0));
+    EXPECT_TRUE(session->parts().isInserting());
+    EXPECT_TRUE(session->NavigateAction(0, 4));
+    EXPECT_EQ(session->parts().rowCount(), 0);
+    EXPECT_TRUE(session->NavigateAction(1, 0));
+    EXPECT_TRUE(session->NavigateAction(1, 3));
+    EXPECT_EQ(QueryValue(db(), "SELECT COUNT(*) FROM [Material]").toInt(), 1);
+    EXPECT_TRUE(session->NavigateAction(2, 0));
+    EXPECT_TRUE(session->NavigateAction(2, 3));
+    EXPECT_EQ(QueryValue(db(), "SELECT COUNT(*) FROM [Partial]").toInt(), 1);
+    EXPECT_TRUE(session->NavigateAction(3, 0));
+    EXPECT_TRUE(session->edgings().isInserting());
+    EXPECT_EQ(notifications.inserted,
+              std::vector<Dataset>({Dataset::Parts, Dataset::Materials, Dataset::OffCuts, Dataset::Edgings}));
+
+    // Without a jobs dataset there is nothing to run; with one it gets the action.
+    EXPECT_FALSE(session->NavigateAction(4, 2));
+    RecordedActions jobs;
+    session->setJobsActions(&jobs);
+    EXPECT_TRUE(session->NavigateAction(4, 1));
+    EXPECT_EQ(jobs.actions, std::vector<RecordAction>{RecordAction::Delete});
+    for (const auto& [dataset, action] : {std::pair{5, 0}, {-1, 0}, {0, 5}, {0, -1}})
+        EXPECT_FALSE(session->NavigateAction(dataset, action)) << dataset << " " << action;
+}
+
+TEST_F(SessionCommandsTest, StatusFollowsTheLastOptimizationsLists) {
+    const int placed = addPart("001");
+    const int tooLarge = addPart("002", {{"Quantity", 2}});
+    addPart("003");
+    auto session = openSession();
+    const PartModel& parts = session->parts();
+    const auto statuses = [&] {
+        QStringList out;
+        for (int row = 0; row < parts.rowCount(); ++row)
+            out << parts.value(row, PartModel::Status).toString();
+        return out;
+    };
+    EXPECT_EQ(statuses(), QStringList({"Skip", "Skip", "Skip"}));
+    session->setOptimizationLists({placed}, {tooLarge, tooLarge});
+    EXPECT_EQ(statuses(), QStringList({"*", "Skip", "Skip"}));
+    EXPECT_FALSE(parts.isSkipped(0));
+    EXPECT_TRUE(parts.isSkipped(1));
+    EXPECT_FALSE(parts.isSkipped(2));
+    EXPECT_EQ(session->skippedParts().size(), 2u);
+    session->clearOptimizationLists();
+    EXPECT_EQ(statuses(), QStringList({"Skip", "Skip", "Skip"}));
+}
+
+TEST_F(SessionCommandsTest, PartsShowSheetAndEdgingChangesAtOnce) {
+    const int oak = addMaterial("Oak", "18.0");
+    addPart("001", {{"MaterialID", oak}, {"Edging", "W---"}});
+    auto session = openSession();
+    PartModel& parts = session->parts();
+    EXPECT_EQ(parts.value(0, PartModel::Edge_1).toInt(), -1);
+    EXPECT_EQ(parts.value(0, PartModel::Material), "Oak");
+
+    EdgingModel& edgings = session->edgings();
+    ASSERT_TRUE(edgings.insert());
+    ASSERT_TRUE(edgings.setValue(EdgingModel::Code, "W"));
+    ASSERT_TRUE(edgings.setValue(EdgingModel::Color, 0x123456));
+    ASSERT_TRUE(edgings.save());
+    EXPECT_EQ(parts.value(0, PartModel::Edge_1).toInt(), 0x123456);
+
+    ASSERT_TRUE(session->materials().LocateMaterial(oak));
+    ASSERT_TRUE(session->materials().setValue(MaterialModel::Material, "Red oak"));
+    ASSERT_TRUE(session->materials().save());
+    EXPECT_EQ(parts.value(0, PartModel::Material), "Red oak");
+
+    data().ctrlDown = true;
+    ASSERT_TRUE(edgings.remove());
+    EXPECT_EQ(parts.value(0, PartModel::Edge_1).toInt(), -1);
+}
+
+} // namespace
