@@ -33,6 +33,8 @@ QString keyOf(const QString& line) {
 IniFile IniFile::parse(const QByteArray& bytes) {
     IniFile ini;
     QString text = decode(bytes);
+    // Editors that add a byte-order mark to a file that has one leave several; they are not text.
+    while (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
     ini.m_crlf = text.contains(QLatin1String("\r\n"));
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace('\r', '\n');

@@ -187,3 +187,11 @@ TEST(IniFile, AddsMissingKeysToTheirSectionAndMissingSectionsAtTheEnd) {
 }
 
 } // namespace
+
+TEST(IniFile, RepeatedByteOrderMarksReadAsOne) {
+    // Found by fuzzing: the second mark hid the first section until the file was written back.
+    IniFile ini = IniFile::parse("\xEF\xBB\xBF\xEF\xBB\xBF[Setup]\nDatabaseName=shop\n[Setup]\nDebug=1\n");
+    EXPECT_EQ(ini.value("Setup", "DatabaseName"), QString("shop"));
+    ini.setValue("Setup", "DatabaseName", "other");
+    EXPECT_EQ(IniFile::parse(ini.serialize()).value("Setup", "DatabaseName"), QString("other"));
+}
