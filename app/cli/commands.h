@@ -11,3 +11,6 @@ int DbCommand(const QStringList& args);
 // jobs: the jobs with their part counts; job add|rename|delete|merge: the jobs window's commands.
 int JobsCommand(const QStringList& args);
 int JobCommand(const QStringList& args);
+// rules and drawers: list, show, clone, delete, export and import rule sets and drawer systems.
+int RulesCommand(const QStringList& args);
+int DrawersCommand(const QStringList& args);

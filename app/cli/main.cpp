@@ -15,7 +15,9 @@ static void usage() {
                "  voranta-cli db info|init   (in $VORANTA_DATA_DIR, else Documents/Tessaly32)\n"
                "  voranta-cli jobs [--sort id|name|note|created|modified|parts|filtered] [--desc]\n"
                "  voranta-cli job add NAME | rename JOB NEW-NAME | delete JOB [--yes] | merge JOB OTHER-ID\n"
-               "      (JOB: a job's name or ID; --yes answers the confirmation)\n",
+               "      (JOB: a job's name or ID; --yes answers the confirmation)\n"
+               "  voranta-cli rules|drawers list | show NAME | clone NAME NEW | delete NAME [--yes]\n"
+               "      | export NAME|--all | import FOLDER [--yes]   (FOLDER: in Import_Rules / Import)\n",
                stderr);
 }
 
@@ -32,6 +34,8 @@ int main(int argc, char** argv) {
     if (command == "db") return DbCommand(args);
     if (command == "jobs") return JobsCommand(args);
     if (command == "job") return JobCommand(args);
+    if (command == "rules") return RulesCommand(args);
+    if (command == "drawers") return DrawersCommand(args);
     std::fprintf(stderr, "voranta-cli: unknown command \"%s\"\n", qPrintable(command));
     usage();
     return 2;

@@ -1,0 +1,280 @@
+// voranta-cli rules and drawers: the rule sets and drawer systems as the options editor lists, shows,
+// clones, deletes, exports and imports them.
+#include "commands.h"
+
+#include "core/prompter.h"
+#include "data/data_folder.h"
+#include "data/database_choice.h"
+#include "data/job_database.h"
+#include "data/setup_config.h"
+#include "rules/dxf_data.h"
+#include "rules/item_string.h"
+#include "rules/rules_commands.h"
+#include "rules/rules_folders.h"
+#include "rules/rules_import_export.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+// Confirmations are answered by --yes; messages go to standard error as the editor's message boxes.
+class RulesPrompter : public Prompter {
+public:
+    explicit RulesPrompter(bool yes) : m_yes(yes) {}
+    void inform(const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
+    bool confirm(const QString& text) override {
+        if (m_yes) return true;
+        std::fprintf(stderr, "%s (answered no; --yes answers yes)\n", qPrintable(text));
+        return false;
+    }
+    std::optional<QString> askText(const QString&, const QString&) override { return std::nullopt; }
+    int choose(const QString&, const QStringList&, int) override { return -1; }
+
+private:
+    bool m_yes;
+};
+
+enum class Kind { RuleSets, DrawerSystems };
+
+const char* commandName(Kind kind) {
+    return kind == Kind::RuleSets ? "rules" : "drawers";
+}
+
+int usageError(Kind kind, const QString& why) {
+    std::fprintf(stderr,
+                 "voranta-cli %s: %s\nusage: voranta-cli %s list | show NAME | clone NAME NEW | delete NAME "
+                 "[--yes] | export NAME|--all | import FOLDER [--yes]\n",
+                 commandName(kind), qPrintable(why), commandName(kind));
+    return 2;
+}
+
+int failure(Kind kind, const QString& why) {
+    std::fprintf(stderr, "voranta-cli %s: %s\n", commandName(kind), qPrintable(why));
+    return 2;
+}
+
+QString latin1(std::string_view text) {
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+QString valueText(const ItemValue& value) {
+    if (const double* number = std::get_if<double>(&value)) return formatItemNumber(*number);
+    if (const int* integer = std::get_if<int>(&value)) return QString::number(*integer);
+    if (const bool* flag = std::get_if<bool>(&value))
+        return *flag ? QStringLiteral("1") : QStringLiteral("0");
+    if (const QString* text = std::get_if<QString>(&value)) return *text;
+    return {};
+}
+
+// Every item of every column: the column, then one line per item with its control (or name), its caption
+// and its value.
+template <class Record> void printItems(const Record& record) {
+    const RecordTable& table = Record::table();
+    for (std::size_t c = 0; c < table.columns.size(); ++c) {
+        const ColumnDesc& column = table.columns[c];
+        std::printf("%s%s%s\n", qPrintable(latin1(column.name)), column.caption.empty() ? "" : "  ",
+                    qPrintable(latin1(column.caption)));
+        const ColumnValues& values = record.columnValues(int(c));
+        for (const ItemDesc& item : column.items) {
+            if (item.kind == ItemKind::Unused) continue;
+            const QString key = latin1(item.control.empty() ? item.name : item.control);
+            std::printf("  %-2d %-38s %-36s %s\n", item.position, qPrintable(key),
+                        qPrintable(latin1(item.caption)),
+                        qPrintable(valueText(values[std::size_t(item.position)])));
+        }
+    }
+}
+
+// The data folder's database as the program opens it, with the machining data started. Nothing is
+// created: a data folder without a database is refused.
+class OpenRules {
+public:
+    explicit OpenRules(RulesPrompter& prompter)
+        : m_prompter(prompter), m_database(DataFolder::fromEnvironment()) {}
+
+    bool open(Kind kind) {
+        SetupConfig config;
+        QString error;
+        if (!ReadSetupConfig(m_database.folder().configPath(), config, &error)) return fail(kind, error);
+        if (!QFileInfo(ChooseDatabase(m_database.folder(), config, m_prompter).path).isFile())
+            return fail(kind,
+                        QStringLiteral("there is no database yet; \"voranta-cli db init\" creates one"));
+        if (!m_database.open(m_prompter)) return fail(kind, m_database.errorString());
+        m_data.emplace(m_database.db(), m_prompter);
+        if (!m_data->start()) return fail(kind, m_data->errorString());
+        return true;
+    }
+
+    TDxfData& data() { return *m_data; }
+    QString dataFolder() const { return m_database.folder().path(); }
+
+private:
+    bool fail(Kind kind, const QString& error) {
+        failure(kind, error);
+        return false;
+    }
+
+    RulesPrompter& m_prompter;
+    JobDatabase m_database;
+    std::optional<TDxfData> m_data;
+};
+
+const QList<NamedSet>& names(TDxfData& data, Kind kind) {
+    return kind == Kind::RuleSets ? data.ruleSetNames() : data.drawerSystemNames();
+}
+
+// The set of that name, compared without regard to letter case as set names are.
+std::optional<NamedSet> findSet(TDxfData& data, Kind kind, const QString& name) {
+    for (const NamedSet& set : names(data, kind))
+        if (set.name.toLower() == name.toLower()) return set;
+    return std::nullopt;
+}
+
+// Makes the named set current, as selecting it in the editor's list does.
+bool selectSet(TDxfData& data, Kind kind, const NamedSet& set) {
+    const ReadStatus status =
+        kind == Kind::RuleSets ? data.selectRuleSet(set.id) : data.readDrawerSystem(set.id);
+    return status == ReadStatus::Read;
+}
+
+void showRuleSet(TDxfData& data) {
+    std::printf("Rule set: %s (ID %d)\nNote: %s\n", qPrintable(data.ruleSetName()), data.ruleSetId(),
+                qPrintable(data.ruleSetNote()));
+    printItems(data.ruleSet());
+}
+
+void showDrawerSystem(TDxfData& data) {
+    const tDrawers& drawers = data.drawers();
+    std::printf("Drawer system: %s (ID %d)\nNote: %s\nMoreLess: %d\n", qPrintable(data.drawerSystemName()),
+                data.drawerSystemId(), qPrintable(drawers.note), drawers.moreLess);
+    printItems(drawers);
+    std::printf("DrawerLayerNames\n");
+    for (int slot = 0; slot < LayerSlotCount; ++slot) {
+        QString caption;
+        for (const DrawerLayerDesc& desc : DrawerLayerSlots)
+            if (desc.slot == slot) caption = latin1(desc.caption);
+        std::printf("  %-2d %-45s %s\n", slot, qPrintable(caption),
+                    qPrintable(drawers.layerNames[std::size_t(slot)]));
+    }
+    std::printf("SlidesDetail\n");
+    if (const std::optional<QList<SlideDetail>> slides = data.readSlideDetails(data.drawerSystemId())) {
+        for (const SlideDetail& slide : *slides)
+            std::printf("  %-2d %-30s include %d  length %s  holes %s  drawer holes %s\n", slide.record,
+                        qPrintable(slide.name), slide.include ? 1 : 0,
+                        qPrintable(formatItemNumber(slide.length)), qPrintable(slide.holes),
+                        qPrintable(slide.drawerHoles));
+    }
+}
+
+int exitCode(SetCommandOutcome outcome) {
+    return outcome == SetCommandOutcome::Done ? 0 : 2;
+}
+
+int runExport(OpenRules& open, Kind kind, Prompter& prompter, const QString& name) {
+    TDxfData& data = open.data();
+    if (name == QLatin1String("--all")) {
+        const ExportAllResult all = kind == Kind::RuleSets
+                                        ? exportAllRuleSets(data, open.dataFolder(), prompter)
+                                        : exportAllDrawerSystems(data, open.dataFolder(), prompter);
+        return all.errors.isEmpty() ? 0 : 2;
+    }
+    const std::optional<NamedSet> set = findSet(data, kind, name);
+    if (!set) return failure(kind, QStringLiteral("no set named \"%1\"").arg(name));
+    const ExportResult result = kind == Kind::RuleSets
+                                    ? exportRuleSet(data, open.dataFolder(), *set, prompter)
+                                    : exportDrawerSystem(data, open.dataFolder(), *set, prompter);
+    switch (result.outcome) {
+    case ExportResult::Written:
+        std::printf("%s\n", qPrintable(QDir::toNativeSeparators(result.folder)));
+        return 0;
+    case ExportResult::NoRow:
+        return failure(kind,
+                       QStringLiteral("\"%1\" has no stored values; nothing was exported").arg(set->name));
+    case ExportResult::Refused:
+    case ExportResult::Failed:
+        break;
+    }
+    return 2;
+}
+
+int runImport(OpenRules& open, Kind kind, Prompter& prompter, const QString& folder) {
+    TDxfData& data = open.data();
+    const QStringList offered = kind == Kind::RuleSets ? ruleSetImportFolders(open.dataFolder())
+                                                       : drawerSystemImportFolders(open.dataFolder());
+    const QString importPath = rulesFolderPath(
+        open.dataFolder(), kind == Kind::RuleSets ? RulesFolder::ImportRules : RulesFolder::ImportDrawers);
+    if (!offered.contains(folder))
+        return failure(
+            kind, QStringLiteral("no folder \"%1\" in %2").arg(folder, QDir::toNativeSeparators(importPath)));
+    const ImportResult result = kind == Kind::RuleSets
+                                    ? importRuleSet(data, open.dataFolder(), folder, prompter)
+                                    : importDrawerSystem(data, open.dataFolder(), folder, prompter);
+    switch (result.outcome) {
+    case ImportResult::Imported:
+        std::printf("%s \"%s\" (ID %d)\n", result.replaced ? "replaced" : "imported", qPrintable(folder),
+                    result.id);
+        return 0;
+    case ImportResult::Ignored:
+        return failure(kind, QStringLiteral("%1 is not one row under its header; nothing was imported")
+                                 .arg(QLatin1String(RuleSetFileName)));
+    case ImportResult::Declined:
+    case ImportResult::Refused:
+    case ImportResult::Failed:
+        break;
+    }
+    return 2;
+}
+
+int setsCommand(Kind kind, QStringList args) {
+    const bool yes = args.removeAll(QStringLiteral("--yes")) > 0;
+    if (args.isEmpty()) return usageError(kind, QStringLiteral("a sub-command is missing"));
+    const QString sub = args.takeFirst();
+    const qsizetype wanted = sub == "list" ? 0 : sub == "clone" ? 2 : 1;
+    if (sub != "list" && sub != "show" && sub != "clone" && sub != "delete" && sub != "export" &&
+        sub != "import")
+        return usageError(kind, QStringLiteral("unknown sub-command \"%1\"").arg(sub));
+    if (args.size() != wanted) return usageError(kind, QStringLiteral("wrong number of arguments"));
+
+    RulesPrompter prompter(yes);
+    OpenRules open(prompter);
+    if (!open.open(kind)) return 2;
+    TDxfData& data = open.data();
+
+    if (sub == "list") {
+        for (const NamedSet& set : names(data, kind))
+            std::printf("%d\t%s\n", set.id, qPrintable(set.name));
+        return 0;
+    }
+    if (sub == "export") return runExport(open, kind, prompter, args[0]);
+    if (sub == "import") return runImport(open, kind, prompter, args[0]);
+
+    const std::optional<NamedSet> set = findSet(data, kind, args[0]);
+    if (!set) return failure(kind, QStringLiteral("no set named \"%1\"").arg(args[0]));
+    if (!selectSet(data, kind, *set)) return 2;
+    if (sub == "show") {
+        if (kind == Kind::RuleSets)
+            showRuleSet(data);
+        else
+            showDrawerSystem(data);
+        return 0;
+    }
+    if (sub == "clone")
+        return exitCode(kind == Kind::RuleSets ? cloneRuleSetCommand(data, prompter, args[1])
+                                               : cloneDrawerSystemCommand(data, prompter, args[1]));
+    return exitCode(kind == Kind::RuleSets ? deleteRuleSetCommand(data, prompter)
+                                           : deleteDrawerSystemCommand(data, prompter));
+}
+
+} // namespace
+
+int RulesCommand(const QStringList& args) {
+    return setsCommand(Kind::RuleSets, args);
+}
+
+int DrawersCommand(const QStringList& args) {
+    return setsCommand(Kind::DrawerSystems, args);
+}

@@ -1,0 +1,154 @@
+#pragma once
+// Fixtures of the rule-store tests: started databases in fresh data folders with their machining data.
+
+#include "rules_test_support.h"
+
+#include "core/prompter.h"
+#include "data/job_database.h"
+#include "rules/dxf_data.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+// The first value of the first row; an invalid value when the statement fails or returns nothing.
+inline QVariant QueryValue(const QSqlDatabase& db, const QString& sql) {
+    QSqlQuery query(db);
+    if (!query.exec(sql) || !query.next()) return {};
+    return query.value(0);
+}
+
+inline QStringList QueryColumn(const QSqlDatabase& db, const QString& sql) {
+    QStringList values;
+    QSqlQuery query(db);
+    if (query.exec(sql))
+        while (query.next())
+            values << query.value(0).toString();
+    return values;
+}
+
+inline bool Exec(const QSqlDatabase& db, const QString& sql) {
+    QSqlQuery query(db);
+    const bool ok = query.exec(sql);
+    EXPECT_TRUE(ok) << sql.toStdString() << ": " << query.lastError().text().toStdString();
+    return ok;
+}
+
+inline void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
+
+inline QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// One database of its own: a data folder below the test's temporary folder, opened as start-up opens it.
+class RulesDatabase {
+public:
+    explicit RulesDatabase(const QString& path) : m_database(DataFolder(path)) {}
+
+    bool open() {
+        if (!m_database.open(prompter)) return false;
+        return restart();
+    }
+    // A fresh data module over the same connection, as the next start of the program would have.
+    bool restart() {
+        m_data = std::make_unique<TDxfData>(m_database.db(), prompter);
+        return m_data->start();
+    }
+
+    TDxfData& data() { return *m_data; }
+    QSqlDatabase db() const { return m_database.db(); }
+    QString folder() const { return m_database.folder().path(); }
+    QString error() const { return m_data ? m_data->errorString() : m_database.errorString(); }
+
+    ScriptedPrompter prompter;
+
+private:
+    JobDatabase m_database;
+    std::unique_ptr<TDxfData> m_data;
+};
+
+// A data folder of its own (named by VORANTA_DATA_DIR while the test runs) with a started database.
+class RulesStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_temp.isValid());
+        m_path = m_temp.filePath("Tessaly32");
+        qputenv("VORANTA_DATA_DIR", m_path.toUtf8());
+        m_main = std::make_unique<RulesDatabase>(folder().path());
+        ASSERT_TRUE(m_main->open()) << m_main->error().toStdString();
+    }
+    void TearDown() override {
+        m_other.reset();
+        m_main.reset();
+        qunsetenv("VORANTA_DATA_DIR");
+    }
+
+    DataFolder folder() const { return DataFolder(m_path); }
+    QString tempPath() const { return m_temp.path(); }
+
+    RulesDatabase& main() { return *m_main; }
+    TDxfData& data() { return m_main->data(); }
+    QSqlDatabase db() const { return m_main->db(); }
+    ScriptedPrompter& prompter() { return m_main->prompter; }
+    QStringList informed() const { return m_main->prompter.textsOf(ScriptedPrompter::Kind::Inform); }
+
+    // A second installation in a data folder of its own.
+    RulesDatabase& other() {
+        if (!m_other) {
+            m_other = std::make_unique<RulesDatabase>(QDir(tempPath()).filePath("Other"));
+            EXPECT_TRUE(m_other->open()) << m_other->error().toStdString();
+        }
+        return *m_other;
+    }
+
+    int count(const QString& sql) const { return QueryValue(db(), sql).toInt(); }
+
+private:
+    QTemporaryDir m_temp;
+    QString m_path;
+    std::unique_ptr<RulesDatabase> m_main;
+    std::unique_ptr<RulesDatabase> m_other;
+};
+
+// Every value of two records, item by item, so that a failure names the item.
+template <class Record> void ExpectSameItems(const Record& expected, const Record& actual) {
+    for (std::size_t c = 0; c < Record::table().columns.size(); ++c) {
+        const ColumnValues& e = expected.columnValues(int(c));
+        const ColumnValues& a = actual.columnValues(int(c));
+        for (std::size_t p = 0; p < e.size(); ++p)
+            EXPECT_EQ(a[p], e[p]) << Record::table().columns[c].name << " item " << p;
+    }
+}
+
+struct RulesCliResult {
+    int code;
+    QString out, err;
+};
+
+// Runs voranta-cli on a data folder, passed to it as VORANTA_DATA_DIR.
+inline RulesCliResult RunRulesCli(const QString& dataFolder, const QStringList& args) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VORANTA_DATA_DIR", dataFolder);
+    process.setProcessEnvironment(env);
+    process.start(VORANTA_CLI, args);
+    EXPECT_TRUE(process.waitForFinished(120000));
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
