@@ -1,20 +1,9 @@
 #include "data/ini_file.h"
 
-#include <QStringDecoder>
+#include "data/import_fields.h"
+
 
 namespace {
-
-QString decode(const QByteArray& bytes) {
-    if (std::optional<QStringConverter::Encoding> bom = QStringConverter::encodingForData(bytes)) {
-        QStringDecoder decoder(*bom);
-        const QString text = decoder.decode(bytes);
-        if (!decoder.hasError()) return text;
-    }
-    QStringDecoder utf8(QStringConverter::Utf8);
-    const QString text = utf8.decode(bytes);
-    if (!utf8.hasError()) return text;
-    return QString::fromLatin1(bytes);
-}
 
 bool isComment(const QString& trimmed) {
     return trimmed.startsWith(';') || trimmed.startsWith('#');
@@ -32,7 +21,8 @@ QString keyOf(const QString& line) {
 
 IniFile IniFile::parse(const QByteArray& bytes) {
     IniFile ini;
-    QString text = decode(bytes);
+    // Windows profile files are in the ANSI code page unless they carry a byte-order mark.
+    QString text = DecodeImportText(bytes);
     // Editors that add a byte-order mark to a file that has one leave several; they are not text.
     while (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
     ini.m_crlf = text.contains(QLatin1String("\r\n"));
