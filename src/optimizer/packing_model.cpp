@@ -286,3 +286,13 @@ TMaterial::TMaterial(int32_t id, const QString& materialName, double materialThi
 QString TMaterial::DisplayText(int lengthUnit) const {
     return QStringLiteral("%1 - %2").arg(FormatLength(lengthUnit, thickness), name);
 }
+
+void TMaterial::setPlan(const PlanSettings& p) {
+    strategy = p.strategy;
+    sortBy = p.sortBy;
+    fitRule = p.fitRule;
+    splitRule = p.splitRule;
+    merge = p.merge;
+    window = p.window;
+    layout = p.layout;
+}

@@ -290,6 +290,18 @@ private:
     std::unordered_map<int32_t, std::vector<std::pair<double, double>>> m_uncuttable;
 };
 
+// The optimizer settings that produce a material's plan: what a job keeps instead of placements.
+struct PlanSettings {
+    int32_t strategy = -1;
+    int32_t sortBy = 0;
+    int32_t fitRule = 0;
+    int32_t splitRule = 0;
+    bool merge = false;
+    int32_t window = 0;
+    int32_t layout = 0;
+    bool operator==(const PlanSettings&) const = default;
+};
+
 // One material of the job with its last packing run.
 class TMaterial {
 public:
@@ -297,6 +309,9 @@ public:
 
     // The line of the materials list: thickness in the display unit, then the name.
     QString DisplayText(int lengthUnit) const;
+
+    PlanSettings plan() const { return {strategy, sortBy, fitRule, splitRule, merge, window, layout}; }
+    void setPlan(const PlanSettings& p);
 
     int32_t materialId = 0;
     int32_t skipped = 0;
@@ -322,4 +337,10 @@ public:
     int32_t layout = 0;
     tPack run;
     std::vector<tFreeRect*> shownSheets; // not owned
+
+    // The settings as last written to or read from the job's stored plans, and whether a stored plan
+    // exists (planStored) and was read (planLoaded).
+    PlanSettings storedPlan;
+    bool planStored = false;
+    bool planLoaded = false;
 };

@@ -2,6 +2,8 @@
 // material name and thickness.
 #include "session/session.h"
 
+#include "optimizer/plan_store.h"
+
 #include "data/parts_records.h"
 
 namespace {
@@ -67,7 +69,11 @@ TMaterial& Session::AddMaterialEntry(int materialId, const QString& name, double
     return material;
 }
 
-void Session::loadSavedPlanSettings(TMaterial&) {}
+void Session::loadSavedPlanSettings(TMaterial& material) {
+    QString error;
+    if (!LoadMaterialPlan(m_data.db(), m_data.currentJobId(), material, &error))
+        m_data.prompter().inform(error); // the line stays, with the settings it would have without a plan
+}
 
 void Session::onPartSaved(int materialId, const QString& name, double thickness) {
     if (FindMaterialEntry(name, thickness) == -1) AddMaterialEntry(materialId, name, thickness);

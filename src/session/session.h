@@ -80,8 +80,8 @@ signals:
     void materialsListChanged();
 
 private:
-    // Loads a material's saved plan settings. Plan storage does not exist yet, so this does nothing: a new
-    // line keeps the settings of a material that was never optimized.
+    // Loads a material's stored plan settings for the current job; a material without a stored plan
+    // keeps the settings of one never optimized.
     void loadSavedPlanSettings(TMaterial& material);
     // The step after a part save: the part's material gets a line, and some line is selected.
     void onPartSaved(int materialId, const QString& name, double thickness);

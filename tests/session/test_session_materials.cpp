@@ -3,6 +3,7 @@
 #include "test_parts_fixture.h"
 
 #include "core/units.h"
+#include "optimizer/plan_store.h"
 #include "session/session.h"
 
 namespace {
@@ -154,6 +155,26 @@ TEST_F(SessionMaterialsTest, SavingAPartOfANewMaterialAddsItsLineAndSelectsTheFi
     ASSERT_TRUE(parts.CloneCurrentPart());
     EXPECT_EQ(session->materialsList().displayTexts(Millimetres), QStringList({"18 - Oak", "18 - Pine"}));
     EXPECT_EQ(session->materialsList().selected(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SessionMaterialsTest, ANewLineTakesTheJobsStoredPlan) {
+    auto session = openSession();
+    const int job = data().currentJobId();
+    TMaterial stored(5, "Oak", 18);
+    stored.setPlan({3, 1, 2, 3, true, 2, 1});
+    std::vector<TMaterial*> list{&stored};
+    ASSERT_TRUE(SavePlans(db(), job, list));
+
+    const TMaterial& line = session->AddMaterialEntry(5, "Oak", 18);
+    EXPECT_TRUE(line.planStored);
+    EXPECT_EQ(line.plan(), (PlanSettings{3, 1, 2, 3, true, 2, 1}));
+    const TMaterial& fresh = session->AddMaterialEntry(6, "Pine", 12.7);
+    EXPECT_FALSE(fresh.planStored);
+    EXPECT_EQ(fresh.strategy, -1);
 }
 
 } // namespace
