@@ -81,7 +81,9 @@ TEST_F(RulesStoreTest, SlideDetailsReadBackAndSelectTheLongestThatFits) {
         ASSERT_TRUE(slide.has_value());
         EXPECT_EQ(slide->found, c.found) << c.depth;
         EXPECT_EQ(slide->holes, c.holes) << c.depth;
-        if (c.found) EXPECT_EQ(slide->detailId, 1);
+        if (c.found) {
+            EXPECT_EQ(slide->detailId, 1);
+        }
     }
     // A slide left out is passed over; another system's name finds nothing.
     Exec(db(), "UPDATE [SlidesDetail] SET [Include] = 0 WHERE [Record] = 1");
