@@ -1,0 +1,56 @@
+#pragma once
+// The figures and label texts of a material's result and of the whole batch.
+
+#include "core/units.h"
+#include "optimizer/packing_model.h"
+
+#include <QString>
+
+#include <vector>
+
+// The figures behind the statistic labels of one material or of a batch.
+struct ResultStatistics {
+    int sheets = 0;
+    int parts = 0;
+    double usedArea = 0;  // square millimetres
+    double partsArea = 0; // square millimetres
+    int time = 0;         // milliseconds
+    double cost = 0;      // currency units, rounded to cents
+    double wasteCost = 0; // currency units, rounded to cents
+    bool operator==(const ResultStatistics&) const = default;
+};
+
+// (used − parts) / used; 0 when nothing was used.
+double WasteFraction(double usedArea, double partsArea);
+// The price of the used share of the sheets: cost (hundredths per sheet) × used / sheet area, in currency
+// units rounded half away from zero to cents; 0 when nothing was used or the sheet has no area.
+double UsedSheetCost(double costHundredths, double usedArea, double sheetArea);
+// cost × waste fraction, rounded half away from zero to cents.
+double WasteCost(double cost, double wasteFraction);
+
+ResultStatistics MaterialStatistics(const TMaterial& material);
+// Sums over the materials; the waste cost adds each material's own waste cost.
+ResultStatistics BatchStatistics(const std::vector<const TMaterial*>& materials);
+
+// The texts of the statistic labels.
+struct StatisticTexts {
+    QString waste;     // "12.5% Waste", empty when nothing was used
+    QString sheets;    // "3 sheet(s)"
+    QString parts;     // "12 part(s)"
+    QString usedArea;  // area format
+    QString partsArea; // area format
+    QString time;      // "1.250 seconds"
+    QString cost;      // cost format
+    QString wasteCost; // cost format
+    bool operator==(const StatisticTexts&) const = default;
+};
+
+QString WasteText(double usedArea, double partsArea, const Translator& translate = {});
+QString SheetsText(int sheets, const Translator& translate = {});
+QString PartsText(int parts, const Translator& translate = {});
+QString SecondsText(int milliseconds, const Translator& translate = {});
+// A cost in currency units in the cost format.
+QString CostText(double cost);
+
+StatisticTexts StatisticLabels(const ResultStatistics& s, bool useSquareFeet,
+                               const Translator& translate = {});

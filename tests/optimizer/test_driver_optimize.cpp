@@ -1,0 +1,286 @@
+// Optimizing one material from the database, and the statistics of materials and batches.
+#include "test_parts_fixture.h"
+
+#include "data/edging_list.h"
+#include "optimizer/layout_checker.h"
+#include "optimizer/material_stock.h"
+#include "optimizer/optimize_material.h"
+#include "optimizer/part_loader.h"
+#include "optimizer/statistics.h"
+#include "rules/cnc_switches.h"
+
+#include <algorithm>
+
+namespace {
+
+TEST(Statistics, WasteAndCostFigures) {
+    struct Case {
+        double cost, used, parts, sheetArea;
+        double total, waste;
+        const char* wasteText;
+    };
+    const Case cases[] = {
+        {5000, 2.0e6, 1.5e6, 1.0e6, 100.00, 25.00, "25.0% Waste"},
+        {3333, 1.0e6, 0.9e6, 3.0e6, 11.11, 1.11, "10.0% Waste"}, // 11.11 x 0.1 = 1.111
+        {1, 1.5e6, 1.0e6, 1.0e6, 0.02, 0.01, "33.3% Waste"},     // 0.015 rounds up, 0.02/3 down
+        {5000, 0, 0, 1.0e6, 0, 0, ""},                           // nothing used
+        {5000, 1.0e6, 1.0e6, 0, 0, 0, ".0% Waste"},              // a sheet without area costs nothing
+    };
+    for (const Case& c : cases) {
+        TMaterial m(1, "Oak", 18);
+        m.cost = c.cost;
+        m.usedArea = c.used;
+        m.partsArea = c.parts;
+        m.sheetArea = c.sheetArea;
+        const ResultStatistics s = MaterialStatistics(m);
+        EXPECT_DOUBLE_EQ(s.cost, c.total) << c.cost << " " << c.used;
+        EXPECT_DOUBLE_EQ(s.wasteCost, c.waste) << c.cost << " " << c.used;
+        EXPECT_EQ(WasteText(c.used, c.parts), QString::fromLatin1(c.wasteText));
+    }
+}
+
+TEST(Statistics, LabelTextsPassThroughTheDictionary) {
+    const Translator upper = [](const QString& w) { return w.toUpper(); };
+    ResultStatistics s;
+    s.sheets = 3;
+    s.parts = 12;
+    s.usedArea = 1.0e6;
+    s.partsArea = 0.875e6;
+    s.time = 1250;
+    s.cost = 1234.5;
+    s.wasteCost = 0.07;
+    const StatisticTexts t = StatisticLabels(s, false, upper);
+    EXPECT_EQ(t.waste, "12.5% WASTE");
+    EXPECT_EQ(t.sheets, "3 SHEET(S)");
+    EXPECT_EQ(t.parts, "12 PART(S)");
+    EXPECT_EQ(t.time, "1.250 SECONDS");
+    EXPECT_EQ(t.cost, FormatCost(123450));
+    EXPECT_EQ(t.wasteCost, FormatCost(7));
+    EXPECT_EQ(t.usedArea, FormatArea(false, false, 1.0e6, upper));
+    EXPECT_EQ(SecondsText(7), "0.007 seconds");
+    EXPECT_EQ(StatisticLabels({}, true).waste, "");
+}
+
+TEST(Statistics, BatchSumsAndBlendsTheWaste) {
+    TMaterial a(1, "Oak", 18), b(2, "Birch", 18), c(3, "MDF", 16);
+    a.sheetCount = 2, a.partCount = 10, a.usedArea = 2.0e6, a.partsArea = 1.5e6, a.time = 100;
+    a.cost = 5000, a.sheetArea = 1.0e6;
+    b.sheetCount = 1, b.partCount = 3, b.usedArea = 1.0e6, b.partsArea = 0.9e6, b.time = 50;
+    b.cost = 3333, b.sheetArea = 3.0e6;
+    c.time = 5; // not optimized into anything
+    const ResultStatistics s = BatchStatistics({&a, &b, &c});
+    EXPECT_EQ(s.sheets, 3);
+    EXPECT_EQ(s.parts, 13);
+    EXPECT_DOUBLE_EQ(s.usedArea, 3.0e6);
+    EXPECT_DOUBLE_EQ(s.partsArea, 2.4e6);
+    EXPECT_EQ(s.time, 155);
+    EXPECT_DOUBLE_EQ(s.cost, MaterialStatistics(a).cost + MaterialStatistics(b).cost);
+    EXPECT_DOUBLE_EQ(s.wasteCost, MaterialStatistics(a).wasteCost + MaterialStatistics(b).wasteCost);
+    EXPECT_EQ(StatisticLabels(s, false).waste, "20.0% Waste"); // blended, not averaged
+    EXPECT_EQ(BatchStatistics({}), ResultStatistics{});
+}
+
+class OptimizeTest : public RecordsTest {
+protected:
+    void SetUp() override {
+        RecordsTest::SetUp();
+        oak = addMaterial("Oak", "18.0", {{"KF", 4.0}, {"Cost", 6000}});
+    }
+    OptimizeOutcome optimize(TMaterial& m, OptimizeRequest request) {
+        EdgingList edgings;
+        EXPECT_TRUE(edgings.RebuildEdgingList(db()));
+        request.projectId = 1;
+        request.trials.threads = 1;
+        return OptimizeMaterial(db(), switches, edgings, m, request, lists);
+    }
+    // The packing problem the optimizer sees, for an independent check of its result.
+    PackingJob problem(TMaterial& m, const OptimizeRequest& request) {
+        EdgingList edgings;
+        EXPECT_TRUE(edgings.RebuildEdgingList(db()));
+        MaterialParts parts;
+        EXPECT_TRUE(LoadMaterialParts(db(), 1, m.materialId, edgings, PaddingFromSwitches(switches), parts));
+        TMaterial scratch(m.materialId, m.name, m.thickness);
+        std::optional<PackingJob> job =
+            LoadMaterialStock(db(), scratch, {request.trim, false, request.useOffcuts});
+        EXPECT_TRUE(job);
+        job->rows = parts.rows;
+        return *job;
+    }
+
+    int oak = 0;
+    CncSwitches switches;
+    OptimizeLists lists;
+};
+
+TEST_F(OptimizeTest, AMaterialWithoutPartsGivesAnEmptyResult) {
+    TMaterial m(oak, "Oak", 18);
+    const OptimizeOutcome out = optimize(m, {});
+    ASSERT_TRUE(out.ok) << out.error.toStdString();
+    EXPECT_EQ(m.sheetCount, 0);
+    EXPECT_EQ(m.partCount, 0);
+    EXPECT_DOUBLE_EQ(m.usedArea, 0);
+    EXPECT_EQ(WasteText(m.usedArea, m.partsArea), "");
+    EXPECT_GE(m.time, 0);
+    EXPECT_EQ(m.strategy, PreferCrossCuts);
+    EXPECT_EQ(out.trialCount, 8);
+}
+
+TEST_F(OptimizeTest, TheWinnerOfTheTrialsIsTheFinalRun) {
+    const int rows[][3] = {{900, 500, 3}, {700, 650, 2}, {1200, 300, 4}, {450, 450, 5}, {2000, 200, 2}};
+    for (const auto& r : rows)
+        addPart("p", {{"MaterialID", oak},
+                      {"HT", r[0]},
+                      {"Length", QString::number(r[0]) + ".0"},
+                      {"WD", r[1]},
+                      {"Width", QString::number(r[1]) + ".0"},
+                      {"Quantity", r[2]},
+                      {"Rotate", 2}});
+    for (int strategy : {PreferCrossCuts, PreferRips, PackTightest}) {
+        TMaterial m(oak, "Oak", 18);
+        OptimizeRequest request;
+        request.strategy = strategy;
+        request.trim = 5;
+        const OptimizeOutcome out = optimize(m, request);
+        ASSERT_TRUE(out.ok) << out.error.toStdString();
+
+        const PackingJob job = problem(m, request);
+        const std::vector<PackSettings> trials = StrategyTrials(strategy, 0);
+        const std::vector<TrialResult> results = RunTrials(job, trials, {1, nullptr, {}});
+        const int winner = ChooseWinner(results);
+        ASSERT_GE(winner, 0);
+        EXPECT_EQ(out.settings, trials[static_cast<size_t>(winner)]) << strategy;
+        EXPECT_EQ(out.trialCount, static_cast<int>(trials.size()));
+        EXPECT_EQ(m.plan(), (PlanSettings{strategy, out.settings.sortBy, out.settings.fitRule,
+                                          out.settings.splitRule, out.settings.merge, 0, 0}));
+        EXPECT_EQ(m.sheetCount, results[static_cast<size_t>(winner)].last.sheet + 1);
+        EXPECT_EQ(m.partCount, 16);
+        EXPECT_DOUBLE_EQ(m.usedArea, m.sheetCount * 2440.0 * 1220);
+        EXPECT_TRUE(CheckLayout(m.run, job).empty()) << strategy;
+        EXPECT_EQ(lists.accepted.size(), 5u);
+        EXPECT_TRUE(lists.skipped.empty());
+    }
+}
+
+TEST_F(OptimizeTest, TooLargeAndEmptyPartsAreCountedAsTheyShouldBe) {
+    const int big =
+        addPart("big", {{"MaterialID", oak}, {"HT", 3000.0}, {"Length", "3000.0"}, {"Quantity", 2}});
+    addPart("zero", {{"MaterialID", oak}, {"Length", "0"}, {"Quantity", 4}});
+    const int ok = addPart("ok", {{"MaterialID", oak}});
+    TMaterial m(oak, "Oak", 18);
+    lists.skipped = {999}; // from an earlier command: a single optimization starts afresh
+    const OptimizeOutcome out = optimize(m, {});
+    ASSERT_TRUE(out.ok);
+    EXPECT_EQ(lists.skipped, (std::vector<int>{big, big}));
+    EXPECT_EQ(lists.accepted, (std::vector<int>{ok}));
+    EXPECT_EQ(m.skipped, 2);
+    EXPECT_EQ(m.partCount, 1);
+
+    // In a batch the lists grow, and each material counts only its own growth.
+    OptimizeRequest batch;
+    batch.restoreSettings = true;
+    TMaterial again(oak, "Oak", 18);
+    ASSERT_TRUE(optimize(again, batch).ok);
+    EXPECT_EQ(lists.skipped.size(), 4u);
+    EXPECT_EQ(again.skipped, 2);
+}
+
+TEST_F(OptimizeTest, SmallPartsArePackedPadded) {
+    switches.setNumber("EditTrimParts", 2);
+    switches.setNumber("EditNarrowWidth", 100);
+    addPart("narrow",
+            {{"MaterialID", oak}, {"HT", 250.0}, {"Length", "250.0"}, {"WD", 80.0}, {"Width", "80.0"}});
+    TMaterial m(oak, "Oak", 18);
+    OptimizeRequest request;
+    request.strategy = ManualStrategy;
+    ASSERT_TRUE(optimize(m, request).ok);
+    ASSERT_EQ(m.run.parts.size(), 1u);
+    const TPart& p = *m.run.parts[0];
+    EXPECT_DOUBLE_EQ(std::max(p.length, p.width), 254);
+    EXPECT_DOUBLE_EQ(std::min(p.length, p.width), 84);
+    EXPECT_DOUBLE_EQ(p.oversize, 4);
+    EXPECT_DOUBLE_EQ(m.partsArea, 254.0 * 84);
+}
+
+TEST_F(OptimizeTest, ManualAndRestoredSettingsAreUsedAsTheyAre) {
+    addPart("a", {{"MaterialID", oak}, {"Quantity", 6}});
+    OptimizeRequest request;
+    request.strategy = ManualStrategy;
+    request.controls = {2, 4, 1, true, 3};
+    TMaterial m(oak, "Oak", 18);
+    OptimizeOutcome out = optimize(m, request);
+    ASSERT_TRUE(out.ok);
+    EXPECT_EQ(out.trialCount, 0);
+    EXPECT_EQ(out.settings, request.controls);
+    EXPECT_EQ(m.plan(), (PlanSettings{ManualStrategy, 1, 2, 4, true, 3, 0}));
+    EXPECT_EQ(m.run.fitRule, 2);
+    EXPECT_EQ(m.run.splitRule, 4);
+
+    // A batch restores the material's own manual plan whatever the controls show...
+    OptimizeRequest batch;
+    batch.strategy = PackTightest;
+    batch.controls = {0, 0, 0, false, 0};
+    batch.restoreSettings = true;
+    m.splitRule = 3; // "Level 2" = "Rip 2"
+    out = optimize(m, batch);
+    ASSERT_TRUE(out.ok);
+    EXPECT_EQ(out.strategy, ManualStrategy);
+    EXPECT_EQ(out.settings, (PackSettings{2, 3, 1, true, 3}));
+    EXPECT_EQ(m.splitRule, 3);
+    // ... and a material never optimized takes the controls.
+    TMaterial fresh(oak, "Oak", 18);
+    out = optimize(fresh, batch);
+    ASSERT_TRUE(out.ok);
+    EXPECT_EQ(fresh.strategy, PackTightest);
+    EXPECT_EQ(out.trialCount, 72);
+}
+
+TEST_F(OptimizeTest, UnusedOffcutsCountButAreNoLongerListed) {
+    insertRow("Partial", {{"MaterialID", oak}, {"Length", "700.0"}, {"Width", "400.0"}, {"Quantity", 1}});
+    insertRow("Partial", {{"MaterialID", oak}, {"Length", "300.0"}, {"Width", "200.0"}, {"Quantity", 2}});
+    addPart("a", {{"MaterialID", oak}});
+    TMaterial m(oak, "Oak", 18);
+    OptimizeRequest request;
+    request.useOffcuts = true;
+    request.strategy = ManualStrategy;
+    ASSERT_TRUE(optimize(m, request).ok);
+    // The part goes onto the first off cut; the two small ones hold nothing.
+    EXPECT_EQ(m.sheetCount, 3);
+    EXPECT_DOUBLE_EQ(m.usedArea, 700.0 * 400 + 2 * 300.0 * 200);
+    ASSERT_EQ(m.run.stock.size(), 2u); // the used off cut and the reserve
+    EXPECT_TRUE(m.run.stock[0].isOffCut);
+    EXPECT_EQ(m.run.parts[0]->sheet, m.run.stock[0].sheet);
+    EXPECT_FALSE(m.run.stock[1].isOffCut);
+
+    // Without the button, off cuts stay out.
+    request.useOffcuts = false;
+    ASSERT_TRUE(optimize(m, request).ok);
+    EXPECT_EQ(m.sheetCount, 1);
+    EXPECT_DOUBLE_EQ(m.usedArea, 2440.0 * 1220);
+}
+
+TEST_F(OptimizeTest, AMaterialWithoutSheetRowRunsNothing) {
+    addPart("a", {{"MaterialID", oak}});
+    TMaterial m(oak, "Oak", 25);
+    const OptimizeOutcome out = optimize(m, {});
+    EXPECT_FALSE(out.ok);
+    EXPECT_FALSE(out.error.isEmpty());
+    EXPECT_EQ(m.strategy, -1);
+    EXPECT_EQ(m.skipped, 0);
+}
+
+TEST_F(OptimizeTest, CancelledTrialsLeaveTheResult) {
+    addPart("a", {{"MaterialID", oak}});
+    TMaterial m(oak, "Oak", 18);
+    std::atomic<bool> cancel{true};
+    OptimizeRequest request;
+    request.trials.cancel = &cancel;
+    EdgingList edgings;
+    request.projectId = 1;
+    const OptimizeOutcome out = OptimizeMaterial(db(), switches, edgings, m, request, lists);
+    EXPECT_TRUE(out.cancelled);
+    EXPECT_FALSE(out.ok);
+    EXPECT_EQ(m.strategy, -1);
+    EXPECT_EQ(m.sheetCount, 0);
+}
+
+} // namespace
