@@ -1,7 +1,10 @@
 #pragma once
 // Fixtures of the data tests: a fresh data folder per test, file helpers and one-value queries.
 
+#include "data/connection.h"
 #include "data/data_folder.h"
+#include "data/schema.h"
+#include "sql_file_helpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,39 +44,25 @@ private:
     QString m_path;
 };
 
-inline void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(bytes);
-}
 
-inline QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
-// The first value of the first row; an invalid value when the statement fails or returns nothing.
-inline QVariant QueryValue(const QSqlDatabase& db, const QString& sql) {
-    QSqlQuery query(db);
-    if (!query.exec(sql) || !query.next()) return {};
-    return query.value(0);
-}
 
-inline QStringList QueryColumn(const QSqlDatabase& db, const QString& sql) {
-    QStringList values;
-    QSqlQuery query(db);
-    if (query.exec(sql))
-        while (query.next())
-            values << query.value(0).toString();
-    return values;
-}
+// A database at the current schema, built as a fresh installation builds it, in the test's own folder.
+class FreshDatabaseTest : public DataFolderTest {
+protected:
+    void SetUp() override {
+        DataFolderTest::SetUp();
+        makeFolder();
+        QString error;
+        ASSERT_TRUE(InstallUpgradeScripts(folder(), &error)) << error.toStdString();
+        ASSERT_TRUE(CreateDatabase(path("voranta.db"), folder(), &error)) << error.toStdString();
+        ASSERT_TRUE(m_connection.open(path("voranta.db"), false, &error)) << error.toStdString();
+    }
+    QSqlDatabase db() const { return m_connection.db(); }
 
-inline bool Exec(const QSqlDatabase& db, const QString& sql) {
-    QSqlQuery query(db);
-    const bool ok = query.exec(sql);
-    EXPECT_TRUE(ok) << sql.toStdString() << ": " << query.lastError().text().toStdString();
-    return ok;
-}
+private:
+    Connection m_connection;
+};
 
 // Runs as an ordinary user while alive, so that permission checks apply even when the tests run as root.
 class Unprivileged {

@@ -8,23 +8,11 @@
 
 namespace {
 
-class SettingsTest : public DataFolderTest {
+class SettingsTest : public FreshDatabaseTest {
 protected:
-    void SetUp() override {
-        DataFolderTest::SetUp();
-        makeFolder();
-        QString error;
-        ASSERT_TRUE(InstallUpgradeScripts(folder(), &error));
-        ASSERT_TRUE(CreateDatabase(path("voranta.db"), folder(), &error)) << error.toStdString();
-        ASSERT_TRUE(m_connection.open(path("voranta.db"), false, &error));
-    }
-    QSqlDatabase db() const { return m_connection.db(); }
     QVariant stored(const char* column) const {
         return QueryValue(db(), QStringLiteral("SELECT [%1] FROM [Defaults]").arg(QLatin1String(column)));
     }
-
-private:
-    Connection m_connection;
 };
 
 // A value of the column's type that differs from its factory value.

@@ -8,17 +8,8 @@
 
 namespace {
 
-class PlanStoreTest : public DataFolderTest {
+class PlanStoreTest : public FreshDatabaseTest {
 protected:
-    void SetUp() override {
-        DataFolderTest::SetUp();
-        makeFolder();
-        QString error;
-        ASSERT_TRUE(InstallUpgradeScripts(folder(), &error));
-        ASSERT_TRUE(CreateDatabase(path("voranta.db"), folder(), &error)) << error.toStdString();
-        ASSERT_TRUE(m_connection.open(path("voranta.db"), false, &error));
-    }
-    QSqlDatabase db() const { return m_connection.db(); }
     int planRows() const { return QueryValue(db(), "SELECT COUNT(*) FROM [Plan]").toInt(); }
     void addPart(int project, const QVariant& batch) {
         QSqlQuery q(db());
@@ -27,9 +18,6 @@ protected:
         q.addBindValue(batch);
         ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
     }
-
-private:
-    Connection m_connection;
 };
 
 TEST_F(PlanStoreTest, SaveWritesOnlyOptimizedMaterialsAndUpdatesInPlace) {
