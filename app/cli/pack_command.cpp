@@ -15,9 +15,6 @@
 
 namespace {
 
-const char* const kFitNames[] = {"Cross Cut", "Rip", "Best Area"};
-const char* const kSplitNames[] = {"Cross Cut 1", "Cross Cut 2", "Rip 1", "Rip 2", "Best Area 1", "Best Area 2"};
-
 struct PackOptions {
     QString file;
     PackSettings settings;
@@ -74,7 +71,8 @@ QString parseOptions(const QStringList& args, PackOptions& o) {
             else
                 return "--sort takes width or length";
         } else if (a == "--window") {
-            if (!value(v) || !parseInt(v, 0, 1000000, o.settings.window)) return "--window takes a whole number";
+            if (!value(v) || !parseInt(v, 0, 1000000, o.settings.window))
+                return "--window takes a whole number";
         } else if (a == "--threads") {
             if (!value(v) || !parseInt(v, 1, 256, o.threads)) return "--threads takes a number from 1 to 256";
         } else if (a == "--thumbnails") {
@@ -106,21 +104,22 @@ QJsonObject settingsJson(const PackSettings& s) {
 void printText(const InstanceFile& inst, const tPack& run, const PackSettings& s, const LoadRecord& rec,
                const std::vector<tFreeRect*>& shown, qint64 ms) {
     const PackingJob& job = inst.job;
-    std::printf("%s: sheet %g x %g, kerf %g, trim %g%s\n", qPrintable(inst.name), job.sheetLength, job.sheetWidth,
-                job.kerf, job.trim, job.grain ? ", grain" : "");
+    std::printf("%s: sheet %g x %g, kerf %g, trim %g%s\n", qPrintable(inst.name), job.sheetLength,
+                job.sheetWidth, job.kerf, job.trim, job.grain ? ", grain" : "");
     std::printf("settings: Level 1 \"%s\", Level 2 \"%s\", Level 3 %s, sort by %s, window %d\n",
-                kFitNames[s.fitRule], kSplitNames[s.splitRule], s.merge ? "on" : "off",
+                kFitRuleNames[s.fitRule], kSplitRuleNames[s.splitRule], s.merge ? "on" : "off",
                 s.sortBy == 0 ? "width" : "length", s.window);
     for (const tFreeRect* piece : shown) {
         int count = 0;
-        for (const TPart* p : run.parts) count += p->sheet == piece->sheet;
-        std::printf("\nsheet %d%s %g x %g: cut plan %d (x%d), routing plan %d (x%d), %d parts\n", piece->sheet + 1,
-                    piece->isOffCut ? " (off cut)" : "", piece->length, piece->width, piece->cutPlan,
-                    piece->cutPlanRun, piece->routePlan, piece->routePlanRun, count);
+        for (const TPart* p : run.parts)
+            count += p->sheet == piece->sheet;
+        std::printf("\nsheet %d%s %g x %g: cut plan %d (x%d), routing plan %d (x%d), %d parts\n",
+                    piece->sheet + 1, piece->isOffCut ? " (off cut)" : "", piece->length, piece->width,
+                    piece->cutPlan, piece->cutPlanRun, piece->routePlan, piece->routePlanRun, count);
         for (const TPart* p : run.parts) {
             if (p->sheet != piece->sheet) continue;
-            std::printf("  #%-4d row %-4d at %8.1f %8.1f  %8.1f x %-8.1f%s\n", p->sequence, p->partId, p->x, p->y,
-                        p->length, p->width, p->rotated ? " turned" : "");
+            std::printf("  #%-4d row %-4d at %8.1f %8.1f  %8.1f x %-8.1f%s\n", p->sequence, p->partId, p->x,
+                        p->y, p->length, p->width, p->rotated ? " turned" : "");
         }
     }
     int unplaced = 0;
@@ -129,12 +128,12 @@ void printText(const InstanceFile& inst, const tPack& run, const PackSettings& s
     const double waste = run.stockArea > 0 ? (run.stockArea - run.partsArea) / run.stockArea * 100 : 0;
     std::printf("\n%d sheet(s), %d part(s) placed, %d unplaced, %d skipped, parts %.0f mm2 on %.0f mm2, "
                 "waste %.2f%%, %lld ms\n",
-                run.stockCount - 1, run.placements(), unplaced, static_cast<int>(rec.skipped.size()), run.partsArea,
-                run.stockArea, waste, static_cast<long long>(ms));
+                run.stockCount - 1, run.placements(), unplaced, static_cast<int>(rec.skipped.size()),
+                run.partsArea, run.stockArea, waste, static_cast<long long>(ms));
 }
 
-void printJson(const InstanceFile& inst, const tPack& run, const PackSettings& s, const LoadRecord& rec, qint64 ms,
-               const std::vector<TrialResult>* trials) {
+void printJson(const InstanceFile& inst, const tPack& run, const PackSettings& s, const LoadRecord& rec,
+               qint64 ms, const std::vector<TrialResult>* trials) {
     const PackingJob& job = inst.job;
     QJsonArray stock, pieces, unplaced, skipped;
     for (size_t i = 0; i + 1 < run.stock.size(); ++i) {
@@ -161,7 +160,8 @@ void printJson(const InstanceFile& inst, const tPack& run, const PackSettings& s
                                   {"turned", p->rotated}});
     }
     std::map<int, int> skippedRows;
-    for (int row : rec.skipped) ++skippedRows[row];
+    for (int row : rec.skipped)
+        ++skippedRows[row];
     for (auto [row, count] : skippedRows)
         skipped.append(QJsonObject{{"row", job.rows[row].partId}, {"count", count}});
     QJsonObject o{{"sheetLength", job.sheetLength},
@@ -206,7 +206,8 @@ int PackCommand(const QStringList& args) {
     if (o.kerf >= 0) inst.job.kerf = o.kerf;
     if (o.trim >= 0) inst.job.trim = o.trim;
     if (inst.job.stockLength() <= 0 || inst.job.stockWidth() <= 0) {
-        std::fprintf(stderr, "voranta-cli pack: %s: the trim leaves nothing of the sheet\n", qPrintable(o.file));
+        std::fprintf(stderr, "voranta-cli pack: %s: the trim leaves nothing of the sheet\n",
+                     qPrintable(o.file));
         return 2;
     }
 
@@ -225,11 +226,13 @@ int PackCommand(const QStringList& args) {
     LoadRecord rec;
     const QString packError = RunPack(run, inst.job, settings, &rec);
     const qint64 ms = timer.elapsed();
-    if (!packError.isEmpty()) std::fprintf(stderr, "voranta-cli pack: packing stopped early: %s\n", qPrintable(packError));
+    if (!packError.isEmpty())
+        std::fprintf(stderr, "voranta-cli pack: packing stopped early: %s\n", qPrintable(packError));
 
     // The plans are checked from the outside before anyone takes them to a saw.
     const auto faults = CheckLayout(run, inst.job);
-    for (const std::string& fault : faults) std::fprintf(stderr, "voranta-cli pack: layout check: %s\n", fault.c_str());
+    for (const std::string& fault : faults)
+        std::fprintf(stderr, "voranta-cli pack: layout check: %s\n", fault.c_str());
 
     if (o.json)
         printJson(inst, run, settings, rec, ms, o.allTrials ? &trials : nullptr);

@@ -53,8 +53,9 @@ OptimizeOutcome OptimizeMaterial(const QSqlDatabase& db, const CncSwitches& swit
         out.trialCount = static_cast<int>(trials.size());
         const std::vector<TrialResult> results = RunTrials(*job, trials, request.trials);
         if (request.trials.cancel && request.trials.cancel->load()) {
+            // The material keeps its last result, skipped count included.
             out.cancelled = true;
-            return finish();
+            return out;
         }
         const int winner = ChooseWinner(results);
         if (winner >= 0) out.settings = results[static_cast<size_t>(winner)].settings;

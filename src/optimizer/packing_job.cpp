@@ -2,6 +2,9 @@
 #include "optimizer/packing_job.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 void LoadRun(tPack& run, const PackingJob& job, const PackSettings& settings, LoadRecord* record) {
@@ -22,7 +25,8 @@ void LoadRun(tPack& run, const PackingJob& job, const PackSettings& settings, Lo
         if (accepted)
             record->accepted.push_back(static_cast<int>(i));
         else
-            record->skipped.insert(record->skipped.end(), std::max(0, job.rows[i].quantity), static_cast<int>(i));
+            record->skipped.insert(record->skipped.end(), std::max(0, job.rows[i].quantity),
+                                   static_cast<int>(i));
     }
     if (job.useOffcuts) {
         for (const OffcutInput& o : job.offcuts)
@@ -58,26 +62,67 @@ std::vector<TrialResult> RunTrials(const PackingJob& job, const std::vector<Pack
     std::vector<TrialResult> results(trials.size());
     std::atomic<size_t> next{0};
     std::atomic<int> finished{0};
+    std::mutex mutex;
+    std::condition_variable changed;
+    auto cancelled = [&] { return options.cancel && options.cancel->load(); };
     auto worker = [&] {
         tPack run; // one run per thread, reused so its lists keep their capacity
         for (size_t i; (i = next.fetch_add(1)) < trials.size();) {
-            if (options.cancel && options.cancel->load()) return;
+            if (cancelled()) return;
             LoadRun(run, job, trials[i]);
             run.Pack(trials[i].window);
             results[i] = {trials[i], run.LastSheet(), true};
-            const int n = ++finished;
-            if (options.progress) options.progress(n);
+            {
+                const std::lock_guard lock(mutex);
+                ++finished;
+            }
+            changed.notify_one();
         }
     };
-    int threads = options.threads > 0 ? options.threads : static_cast<int>(std::thread::hardware_concurrency());
+    int threads =
+        options.threads > 0 ? options.threads : static_cast<int>(std::thread::hardware_concurrency());
     threads = std::clamp(threads, 1, static_cast<int>(std::max<size_t>(1, trials.size())));
+    int reported = 0;
+    auto report = [&](int upTo) {
+        while (reported < upTo) {
+            ++reported;
+            if (options.progress) options.progress(reported);
+        }
+    };
     if (threads == 1) {
-        worker();
-    } else {
-        std::vector<std::thread> pool;
-        for (int t = 0; t < threads; ++t) pool.emplace_back(worker);
-        for (std::thread& t : pool) t.join();
+        // Serial on the calling thread: one trial after another, reporting each.
+        tPack run;
+        for (size_t i = 0; i < trials.size() && !cancelled(); ++i) {
+            LoadRun(run, job, trials[i]);
+            run.Pack(trials[i].window);
+            results[i] = {trials[i], run.LastSheet(), true};
+            report(static_cast<int>(i) + 1);
+        }
+        return results;
     }
+    std::atomic<int> running{threads};
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t)
+        pool.emplace_back([&] {
+            worker();
+            {
+                const std::lock_guard lock(mutex);
+                --running;
+            }
+            changed.notify_one();
+        });
+    // The calling thread reports progress as trials finish, so its callback may touch what that thread owns.
+    for (;;) {
+        std::unique_lock lock(mutex);
+        changed.wait_for(lock, std::chrono::milliseconds(50));
+        const int done = finished.load();
+        const bool allStopped = running.load() == 0;
+        lock.unlock();
+        report(done);
+        if (allStopped) break;
+    }
+    for (std::thread& t : pool)
+        t.join();
     return results;
 }
 

@@ -31,6 +31,15 @@ struct PackingJob {
 
 enum Strategy : int { PreferCrossCuts = 0, PreferRips = 1, PackTightest = 2, ManualStrategy = 3 };
 
+// The names of the strategies, of their short form in the strategy label, of the fit rules ("Level 1") and
+// of the split rules ("Level 2"), by value.
+inline constexpr const char* kStrategyNames[] = {"Prefer Cross Cuts", "Prefer Rips", "Pack Tightest",
+                                                 "Manual"};
+inline constexpr const char* kStrategyLabels[] = {"Cross Cuts", "Rips", "Tightest", "Manual"};
+inline constexpr const char* kFitRuleNames[] = {"Cross Cut", "Rip", "Best Area"};
+inline constexpr const char* kSplitRuleNames[] = {"Cross Cut 1", "Cross Cut 2", "Rip 1",
+                                                  "Rip 2",       "Best Area 1", "Best Area 2"};
+
 // Fit rule ("Level 1"), split rule ("Level 2"), merging ("Level 3"), sort order and sliding window.
 struct PackSettings {
     int fitRule = 0;
@@ -51,7 +60,8 @@ struct LoadRecord {
 void LoadRun(tPack& run, const PackingJob& job, const PackSettings& settings, LoadRecord* record = nullptr);
 
 // Loads, packs, sorts the results and numbers the plans. Returns the packer's failure text, if any.
-QString RunPack(tPack& run, const PackingJob& job, const PackSettings& settings, LoadRecord* record = nullptr);
+QString RunPack(tPack& run, const PackingJob& job, const PackSettings& settings,
+                LoadRecord* record = nullptr);
 
 // The trial combinations of a strategy, in the order that decides ties: sort order outermost, then fit
 // rule, split rule, and merge off before on. Manual has none.
@@ -66,7 +76,8 @@ struct TrialResult {
 struct TrialOptions {
     int threads = 0; // 0: one per core; 1: serial on the calling thread
     const std::atomic<bool>* cancel = nullptr;
-    // Called after each finished trial with the number finished so far, possibly from a worker thread.
+    // Called on the calling thread with 1, 2, ... up to the number of finished trials, as they finish; it
+    // may set the cancel flag.
     std::function<void(int)> progress;
 };
 

@@ -3,6 +3,7 @@
 
 #include "optimizer/guillotine_tree.h"
 #include "optimizer/packing_tolerance.h"
+#include "optimizer/sheet_info.h"
 
 #include "core/units.h"
 
@@ -215,12 +216,15 @@ void tPack::NumberPlans() {
         size_t i = 0;
         while (i < used) {
             size_t j = i;
-            while (j < used && number(stock[j]) == number(stock[i])) ++j;
-            for (size_t k = i; k < j; ++k) setRun(stock[k], static_cast<int32_t>(j - i));
+            while (j < used && number(stock[j]) == number(stock[i]))
+                ++j;
+            for (size_t k = i; k < j; ++k)
+                setRun(stock[k], static_cast<int32_t>(j - i));
             i = j;
         }
     };
-    runLengths([](const tFreeRect& s) { return s.cutPlan; }, [](tFreeRect& s, int32_t n) { s.cutPlanRun = n; });
+    runLengths([](const tFreeRect& s) { return s.cutPlan; },
+               [](tFreeRect& s, int32_t n) { s.cutPlanRun = n; });
     runLengths([](const tFreeRect& s) { return s.routePlan; },
                [](tFreeRect& s, int32_t n) { s.routePlanRun = n; });
 }
@@ -282,6 +286,8 @@ void tPack::DropStock(int32_t index) {
 
 TMaterial::TMaterial(int32_t id, const QString& materialName, double materialThickness)
     : materialId(id), name(materialName), thickness(RoundHalfAway(materialThickness, 3)) {}
+
+TMaterial::~TMaterial() = default;
 
 QString TMaterial::DisplayText(int lengthUnit) const {
     return QStringLiteral("%1 - %2").arg(FormatLength(lengthUnit, thickness), name);

@@ -306,6 +306,9 @@ struct PlanSettings {
 class TMaterial {
 public:
     TMaterial(int32_t materialId, const QString& name, double thickness);
+    ~TMaterial();
+    TMaterial(const TMaterial&) = delete;
+    TMaterial& operator=(const TMaterial&) = delete;
 
     // The line of the materials list: thickness in the display unit, then the name.
     QString DisplayText(int lengthUnit) const;
@@ -337,6 +340,10 @@ public:
     int32_t layout = 0;
     tPack run;
     std::vector<tFreeRect*> shownSheets; // not owned
+    // What the cut-plan export reads of each shown sheet; rebuilt after every optimization command.
+    std::vector<std::unique_ptr<TSheetInfo>> sheetInfo;
+    // The line's check mark: the material holds a result.
+    bool checked = false;
 
     // The settings as last written to or read from the job's stored plans, and whether a stored plan
     // exists (planStored) and was read (planLoaded).
