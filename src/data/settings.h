@@ -71,7 +71,7 @@ inline constexpr SettingColumn kColumns[] = {
     {"DefaultHeight",     T::Real,    2440,   {},              U::LoadSave, R::AsStored,       {},            "EditDefaultHeight",  "Default Sheet Length"},
     {"CheckUpdates",      T::Boolean, 0,      {},              U::LoadSave, R::AsStored,       {},            "cbMetricForOptions", "Use Metric"},
     {"AutoAddSheets",     T::Boolean, 1,      {},              U::LoadSave, R::AsStored,       {},            "cbAutoAdd",          "Auto Add Sheets"},
-    {"ImportName",        T::Text,    0,      "",              U::LoadSave, R::AsStored,       {},            "cbImport",           "Import Column Map"},
+    {"ImportName",        T::Text,    0,      "Tessaly Part List", U::LoadSave, R::AsStored,       {},            "cbImport",           "Import Column Map"},
     {"ShowImport",        T::Boolean, 0,      {},              U::LoadSave, R::AsStored,       {},            "cbShowImport",       "Always Show Import"},
     {"OptimizeOnOpen",    T::Boolean, 0,      {},              U::LoadSave, R::AsStored,       {},            "cbOptimize",         "Optimize"},
     {"ProjectName",       T::Text,    0,      "",              U::LoadOnly},

@@ -10,6 +10,7 @@
 #include "data/offcut_model.h"
 #include "data/part_model.h"
 #include "data/placement_status.h"
+#include "session/import_result.h"
 #include "session/materials_list.h"
 
 #include <QObject>
@@ -34,6 +35,7 @@ public:
     bool open();
     // The translation of the user-interface texts; none leaves them in English.
     void setTranslator(Translator translate) { m_translate = std::move(translate); }
+    const Translator& translator() const { return m_translate; }
 
     // --- The materials list (job_materials.cpp) ---
 
@@ -54,6 +56,17 @@ public:
     int AddMissingMaterial(const QString& name, double thickness);
     // Appends a line for the material and loads its saved plan settings.
     TMaterial& AddMaterialEntry(int materialId, const QString& name, double thickness);
+
+    // --- Importing a parts file (import_job.cpp) ---
+
+    // When the job exists, asks whether to import into it anyway (its parts are replaced); true to go on.
+    bool ConfirmImportIntoJob(const QString& jobName);
+    // Imports a parts file into the job of that name, created or replaced, with the configuration of that
+    // name, else the one last used (NeedsDialog when ShowImport is on or there is none). The file is read
+    // and converted before the job is touched; the rows go in with the job in one transaction. Then the
+    // materials list is that of the new job, the companion cabinet lists are imported and the parts shown.
+    PartsImportResult ImportPartsFile(const QString& file, const QString& jobName,
+                                      const QString& configName = {});
 
     // --- Commands of the grids ---
 

@@ -73,7 +73,7 @@ TEST(SettingsTable, StoredValuesLoadByTheirColumnsRules) {
         {"ShowImport", "TRUE", true},
         {"ShowImport", 2, true},
         {"ImportName", 5, QString("5")},
-        {"ImportName", QVariant(), QString("")},
+        {"ImportName", QVariant(), QString("Tessaly Part List")},
         {"DefaultProjectID", QVariant(), 0},
         {"ProjectName", "Kitchen", QString("Kitchen")},
     };

@@ -1,0 +1,72 @@
+#pragma once
+// Reading a parts file into part rows: the whole file is converted first, so that a line that cannot be
+// read stops the import before anything is written; then the rows go into the job in one transaction.
+
+#include "import/import_config.h"
+#include "import/import_line.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <span>
+
+class ImportPartRules;
+class TExprEval;
+
+// The converted lines of a file.
+struct ImportedFile {
+    QList<ImportedPart> parts;
+    int skippedLines = 0; // lines with text but fewer than two fields
+    QStringList warnings; // one line each, naming file and line
+};
+
+// Converts the text of a parts file (fileName only names it in messages). False, with error naming the
+// file and line (counted from 1), for a configuration without a delimiter, a size that does not evaluate,
+// a file without part lines and one whose lines all have fewer than two fields.
+bool ConvertImportText(const QString& text, const QString& fileName, const ImportConfig& config,
+                       TExprEval& eval, ImportPartRules& rules, ImportedFile& out, QString& error);
+// Reads and decodes the file, then ConvertImportText.
+bool ReadImportFile(const QString& path, const ImportConfig& config, TExprEval& eval, ImportPartRules& rules,
+                    ImportedFile& out, QString& error);
+
+// How a material name and thickness become a sheet: the job's materials list, the sheets, or a sheet added.
+class ImportMaterialResolver {
+public:
+    virtual ~ImportMaterialResolver() = default;
+    // The MaterialID of the job's line of that name and thickness, or -1.
+    virtual int findInJob(const QString& name, double thickness) = 0;
+    // The MaterialID of the sheet of that name and thickness, or -1.
+    virtual int locateSheet(const QString& name, double thickness) = 0;
+    // Adds the sheet when allowed: its MaterialID, -2 when it may not be added, -1 when saving failed.
+    virtual int addMissing(const QString& name, double thickness) = 0;
+};
+
+// A material the rows use that the job's materials list does not hold yet.
+struct NewMaterialLine {
+    int materialId = 0;
+    QString name;
+    double thickness = 0;
+};
+
+struct ImportWriteResult {
+    enum Status {
+        Done,
+        MaterialStopped, // a material could not be added; the rows before its line were kept
+        Failed,          // nothing was written; error says why
+    };
+    Status status = Done;
+    int rows = 0;
+    int stopLine = 0; // MaterialStopped: the line of the material
+    QString error;
+    // In the order first used; to be added to the materials list once the rows are kept.
+    QList<NewMaterialLine> newMaterials;
+};
+
+// Appends the rows to the job as saved parts: the material resolved whenever name or thickness changes
+// from the line before, the part's thickness and material name taken from its sheet. A line without a
+// material name is stored without a material. One transaction: a database failure keeps nothing.
+ImportWriteResult WriteImportedParts(const QSqlDatabase& db, int projectId,
+                                     std::span<const ImportedPart> parts, ImportMaterialResolver& resolver,
+                                     const QString& fileName);

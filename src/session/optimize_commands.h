@@ -1,0 +1,120 @@
+#pragma once
+// The optimization commands of the open job: optimizing the current material or every material, restoring
+// and saving the stored plans, clearing results, and the statistics the main window shows. Widget-free: the
+// window shows the controls and labels from here and forwards the user's clicks.
+
+#include "optimizer/optimize_material.h"
+#include "optimizer/statistics.h"
+
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+
+class Session;
+class TMaterial;
+
+// What the optimizer controls of the main window show: the current strategy, "Level 1", "Level 2",
+// "Sort Parts", "Level 3", the sliding-window box, the layout choice and the "Off Cuts" button.
+struct OptimizerControls {
+    int strategy = PackTightest;
+    int fitRule = 0;
+    int splitRule = 0;
+    int sortBy = 0;
+    bool merge = false;
+    QString windowText = QStringLiteral("0");
+    int layout = 0;
+    bool offcuts = false;
+
+    // The sliding-window text as a number; 0 when it is not one.
+    int window() const;
+    bool operator==(const OptimizerControls&) const = default;
+};
+
+class OptimizeCommands : public QObject {
+    Q_OBJECT
+public:
+    explicit OptimizeCommands(Session& session, QObject* parent = nullptr);
+
+    // Takes the start-up strategy and the layout choice from the settings.
+    void loadDefaults();
+
+    const OptimizerControls& controls() const { return m_controls; }
+    // What the user set in the controls; the next single optimization uses it.
+    void setControls(const OptimizerControls& controls);
+    // Threads for the trials: 0 one per core, 1 serial.
+    void setThreads(int threads) { m_threads = threads; }
+
+    // --- Commands. Each does nothing and returns false while another optimization runs. ---
+
+    // "Optimize" (also the sliding-window button and the Level and Sort controls): the selected material
+    // with the settings of the controls; the first line is selected when none is.
+    bool Optimize();
+    // "Batch": every material line in list order, each with its own last settings.
+    bool Batch();
+    // "Restore Plans": every line reads its stored plan again, then a batch.
+    bool RestorePlans();
+    // A click on a materials-list line: an optimized line shows its result and settings; any other is given
+    // its stored or default settings and optimized.
+    bool SelectLine(int line);
+    // After parts were edited, as ReturnAfterEdit says: 2 a batch, 1 the line selected before the edit
+    // (selected again when none is), else the current material.
+    bool AfterPartsEdited(int lineSelectedBeforeEdit);
+    // The job's materials list was (re)built: a batch when OptimizeOnOpen is on, unless suppressed.
+    bool JobOpened(bool suppressOptimizeOnOpen = false);
+
+    // "Clear Selected": drops the selected material's result; its stored plan stays.
+    void ClearSelected();
+    // "Clear All": drops every result by reloading the job's materials (without the batch on open); the
+    // stored plans stay.
+    bool ClearAll();
+    // "Save": stores the settings of every optimized or loaded material of the job.
+    bool SavePlans();
+    // File "Delete": removes the selected material's stored plan.
+    bool DeletePlan();
+
+    // Asks a running optimization to stop; safe from any thread. A stopped material keeps its last result.
+    void cancel() { m_cancel = true; }
+    bool running() const { return m_running; }
+
+    // The material whose result is shown; null when none is.
+    TMaterial* current() const { return m_current; }
+    ResultStatistics currentStatistics() const;
+    ResultStatistics batchStatistics() const;
+    StatisticTexts currentLabels() const;
+    StatisticTexts batchLabels() const;
+    const OptimizeLists& lists() const { return m_lists; }
+    // The last command was cancelled.
+    bool wasCancelled() const { return m_cancelled; }
+
+signals:
+    void runningChanged(bool running);
+    // A material's trials: done of total. The handler runs on the optimizing thread and may cancel().
+    void trialProgress(int done, int total);
+    // A batch: materials done of total.
+    void batchProgress(int done, int total);
+    void controlsChanged();
+    // The statistic labels change: blanked at the start of a material, filled at its end.
+    void statisticsChanged();
+    // The shown result changed: the layout view repaints, the layout list is rebuilt.
+    void resultChanged();
+
+private:
+    // The frame around every command: the running mark, the edging codes, the lists, the sheet records.
+    template <typename Body> bool frame(Body body);
+    // Optimizes one line; false when it was cancelled.
+    bool optimizeLine(int line, bool restoreSettings);
+    void showMaterial(TMaterial& material);
+    void takeControlsFrom(const TMaterial& material);
+    std::vector<const TMaterial*> allMaterials() const;
+
+    Session& m_session;
+    OptimizerControls m_controls;
+    OptimizeLists m_lists;
+    TMaterial* m_current = nullptr;
+    int m_threads = 0;
+    bool m_running = false;
+    bool m_cancelled = false;
+    bool m_labelsBlank = false;
+    std::atomic<bool> m_cancel{false};
+};
