@@ -1,5 +1,6 @@
 // Yield benchmark: the 72 trials of "Pack Tightest" on every instance of a folder tree, serial and on a
-// thread pool, with the sheets used against the area lower bound and every final layout checked.
+// thread pool, with the sheets used against the area lower bound and every final layout checked; then the
+// yield and speed of each strategy over the same instances.
 #include "optimizer/instance_file.h"
 #include "optimizer/layout_checker.h"
 #include "optimizer/packing_job.h"
@@ -41,6 +42,14 @@ Timed timeTrials(const PackingJob& job, const std::vector<PackSettings>& trials,
     return t;
 }
 
+// What one strategy did over all instances.
+struct StrategyTotals {
+    int sheets = 0;
+    int bound = 0;
+    int checkFailures = 0;
+    std::vector<double> ratios, ms;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -51,7 +60,8 @@ int main(int argc, char** argv) {
     const int repeats = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     QStringList files;
     QDirIterator it(QString::fromLocal8Bit(argv[1]), {"*.txt"}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) files << it.next();
+    while (it.hasNext())
+        files << it.next();
     std::sort(files.begin(), files.end());
     if (files.empty()) {
         std::fprintf(stderr, "bench_yield: no instances under %s\n", argv[1]);
@@ -59,10 +69,11 @@ int main(int argc, char** argv) {
     }
 
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    std::printf("%-44s %6s %6s %6s %6s %9s %9s %6s\n", "instance", "pieces", "sheets", "bound", "ratio", "ms_1core",
-                QStringLiteral("ms_%1core").arg(cores).toLatin1().constData(), "check");
+    std::printf("%-44s %6s %6s %6s %6s %9s %9s %6s\n", "instance", "pieces", "sheets", "bound", "ratio",
+                "ms_1core", QStringLiteral("ms_%1core").arg(cores).toLatin1().constData(), "check");
     std::vector<double> ratios, serialMs, parallelMs, speedups;
     int checkFailures = 0, mismatches = 0, totalSheets = 0, totalBound = 0;
+    StrategyTotals perStrategy[3];
     for (const QString& path : files) {
         InstanceFile inst;
         QString error;
@@ -98,14 +109,42 @@ int main(int argc, char** argv) {
         if (parallel.ms > 0) speedups.push_back(serial.ms / parallel.ms);
         totalSheets += sheets;
         totalBound += bound;
+        perStrategy[PackTightest].sheets += sheets;
+        perStrategy[PackTightest].bound += bound;
+        perStrategy[PackTightest].checkFailures += !faults.empty();
+        perStrategy[PackTightest].ratios.push_back(ratio);
+        perStrategy[PackTightest].ms.push_back(parallel.ms);
+        for (int strategy : {PreferCrossCuts, PreferRips}) {
+            const Timed t = timeTrials(job, StrategyTrials(strategy, 0), cores, repeats);
+            tPack r;
+            RunPack(r, job, t.results[ChooseWinner(t.results)].settings);
+            StrategyTotals& totals = perStrategy[strategy];
+            totals.sheets += r.stockCount - 1;
+            totals.bound += bound;
+            totals.checkFailures += !CheckLayout(r, job).empty();
+            totals.ratios.push_back(bound > 0 ? static_cast<double>(r.stockCount - 1) / bound : 1.0);
+            totals.ms.push_back(t.ms);
+        }
         const QString name = QDir(argv[1]).relativeFilePath(path);
-        std::printf("%-44s %6d %6d %6d %6.3f %9.2f %9.2f %6s\n", qPrintable(name), pieces, sheets, bound, ratio,
-                    serial.ms, parallel.ms, faults.empty() ? "ok" : "FAIL");
-        for (const std::string& f : faults) std::printf("    %s\n", f.c_str());
+        std::printf("%-44s %6d %6d %6d %6.3f %9.2f %9.2f %6s\n", qPrintable(name), pieces, sheets, bound,
+                    ratio, serial.ms, parallel.ms, faults.empty() ? "ok" : "FAIL");
+        for (const std::string& f : faults)
+            std::printf("    %s\n", f.c_str());
     }
-    std::printf("\n%zu instances: sheets %d against bound %d; median ratio %.3f; median ms %.2f on 1 core, %.2f on %d "
-                "cores (median speed-up %.2f); winners differing serial/parallel: %d; layout check failures: %d\n",
-                ratios.size(), totalSheets, totalBound, median(ratios), median(serialMs), median(parallelMs), cores,
-                median(speedups), mismatches, checkFailures);
+    std::printf(
+        "\n%zu instances: sheets %d against bound %d; median ratio %.3f; median ms %.2f on 1 core, %.2f on "
+        "%d "
+        "cores (median speed-up %.2f); winners differing serial/parallel: %d; layout check failures: %d\n",
+        ratios.size(), totalSheets, totalBound, median(ratios), median(serialMs), median(parallelMs), cores,
+        median(speedups), mismatches, checkFailures);
+    for (int strategy : {PreferCrossCuts, PreferRips, PackTightest}) {
+        const StrategyTotals& t = perStrategy[strategy];
+        std::printf(
+            "strategy %-17s: sheets %d against bound %d (%.3f); median ratio %.3f; median ms %.2f on %d "
+            "cores; layout check failures: %d\n",
+            kStrategyNames[strategy], t.sheets, t.bound, t.bound ? double(t.sheets) / t.bound : 1.0,
+            median(t.ratios), median(t.ms), cores, t.checkFailures);
+        checkFailures += t.checkFailures;
+    }
     return checkFailures || mismatches ? 1 : 0;
 }

@@ -14,3 +14,14 @@ int JobCommand(const QStringList& args);
 // rules and drawers: list, show, clone, delete, export and import rule sets and drawer systems.
 int RulesCommand(const QStringList& args);
 int DrawersCommand(const QStringList& args);
+// optimize: one material or every material of a job; stats: the job's stored plans restored; plans: list or
+// delete stored plans. Exit 130 when Ctrl+C cancelled the optimization.
+int OptimizeCommand(const QStringList& args);
+int StatsCommand(const QStringList& args);
+int PlansCommand(const QStringList& args);
+// sheets list|add, offcuts add, edgings add: the stock, entered as the grids enter it.
+int SheetsCommand(const QStringList& args);
+int OffcutsCommand(const QStringList& args);
+int EdgingsCommand(const QStringList& args);
+// import: a parts file into the job named after it (or --job), with the last or the named configuration.
+int ImportCommand(const QStringList& args);

@@ -1,0 +1,80 @@
+// Batch benchmark: a parts file imported into a fresh database, then every material optimized with "Pack
+// Tightest" as the Batch command does, serial and on every core; prints the median of the batch times.
+#include "core/prompter.h"
+#include "data/data_folder.h"
+#include "data/data_module.h"
+#include "data/job_database.h"
+#include "session/optimize_commands.h"
+#include "session/session.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_batch PARTS-FILE [REPEATS]\n");
+        return 2;
+    }
+    const QString file = QString::fromLocal8Bit(argv[1]);
+    const int repeats = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    QTemporaryDir dir;
+    if (!dir.isValid()) return 1;
+    ScriptedPrompter prompter;
+    JobDatabase database{DataFolder(dir.path())};
+    if (!database.open(prompter)) {
+        std::fprintf(stderr, "bench_batch: %s\n", qPrintable(database.errorString()));
+        return 1;
+    }
+    DataModule data(database, prompter);
+    data.settings().set<"AutoAddSheets">(true);
+    Session session(data);
+    if (!session.open()) return 1;
+    const PartsImportResult imported = session.ImportPartsFile(file, QStringLiteral("Batch benchmark"));
+    if (imported.status != PartsImportResult::Imported) {
+        std::fprintf(stderr, "bench_batch: %s\n", qPrintable(imported.error));
+        return 1;
+    }
+
+    OptimizeCommands commands(session);
+    commands.loadDefaults();
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    int pieces = 0, sheets = 0;
+    for (int threads : {1, cores}) {
+        commands.setThreads(threads);
+        std::vector<double> times;
+        for (int r = 0; r < repeats; ++r) {
+            OptimizerControls controls = commands.controls();
+            controls.strategy = PackTightest;
+            commands.setControls(controls);
+            for (int i = 0; i < session.materialsList().count(); ++i)
+                session.materialsList().at(i).strategy = -1; // every line takes the controls' strategy
+            QElapsedTimer timer;
+            timer.start();
+            if (!commands.Batch()) return 1;
+            times.push_back(timer.nsecsElapsed() / 1e6);
+        }
+        const ResultStatistics total = commands.batchStatistics();
+        pieces = total.parts;
+        sheets = total.sheets;
+        std::printf(
+            "batch Pack Tightest, %d material(s), %d pieces, %d sheets: median %.1f ms on %d thread(s)\n",
+            session.materialsList().count(), pieces, sheets, median(times), threads);
+    }
+    return pieces > 0 ? 0 : 1;
+}
