@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class Prompter {
@@ -63,7 +64,7 @@ public:
 private:
     template <class T> static T take(std::deque<T>& queue, T whenEmpty) {
         if (queue.empty()) return whenEmpty;
-        T value = queue.front();
+        T value(std::move(queue.front()));
         queue.pop_front();
         return value;
     }

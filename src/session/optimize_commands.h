@@ -84,6 +84,9 @@ public:
     StatisticTexts currentLabels() const;
     StatisticTexts batchLabels() const;
     const OptimizeLists& lists() const { return m_lists; }
+    // The panel of "Level 1", "Level 2", "Sort Parts" and "Level 3" takes input only while the material
+    // shown is optimized by hand.
+    bool strategyPanelEnabled() const { return m_current && m_current->strategy == ManualStrategy; }
     // The last command was cancelled.
     bool wasCancelled() const { return m_cancelled; }
 

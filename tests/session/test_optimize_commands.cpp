@@ -292,6 +292,9 @@ TEST_F(OptimizeCommandsTest, SavingStoresOptimizedMaterialsOnceAndRestoringRunsT
     EXPECT_EQ(PlanMarkOf(line("Pine")), PlanMark::Stored);
     ASSERT_TRUE(commands->SelectLine(lineOf("Pine")));
     EXPECT_EQ(commands->controls().strategy, ManualStrategy);
+    EXPECT_TRUE(commands->strategyPanelEnabled());
+    ASSERT_TRUE(commands->SelectLine(lineOf("Oak")));
+    EXPECT_FALSE(commands->strategyPanelEnabled());
 
     line("Pine").fitRule = 0;
     EXPECT_EQ(PlanMarkOf(line("Pine")), PlanMark::Changed);
