@@ -3,6 +3,8 @@
 
 #include "core/units.h"
 
+#include <atomic>
+
 int MaterialsList::find(const QString& name, double thickness) const {
     const double wanted = RoundHalfAway(thickness, 3);
     for (int i = 0; i < count(); ++i)
@@ -18,6 +20,12 @@ TMaterial& MaterialsList::append(std::unique_ptr<TMaterial> material) {
 void MaterialsList::clear() {
     m_lines.clear();
     m_selected = -1;
+    m_generation = nextGeneration();
+}
+
+quint64 MaterialsList::nextGeneration() {
+    static std::atomic<quint64> next{0};
+    return ++next;
 }
 
 bool MaterialsList::select(int line) {

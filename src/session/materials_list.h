@@ -21,6 +21,9 @@ public:
     TMaterial& append(std::unique_ptr<TMaterial> material);
     // Frees every line and its run.
     void clear();
+    // Changes whenever lines are freed, and differs between lists: a pointer to a line taken at one
+    // generation is valid while the list still has it.
+    quint64 generation() const { return m_generation; }
 
     // The selected line; -1 for none.
     int selected() const { return m_selected; }
@@ -34,4 +37,7 @@ public:
 private:
     std::vector<std::unique_ptr<TMaterial>> m_lines;
     int m_selected = -1;
+    quint64 m_generation = nextGeneration();
+
+    static quint64 nextGeneration();
 };

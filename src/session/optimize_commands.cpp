@@ -128,6 +128,7 @@ bool OptimizeCommands::optimizeLine(int line, bool restoreSettings) {
 
 void OptimizeCommands::showMaterial(TMaterial& material) {
     m_current = &material;
+    m_currentGeneration = m_session.materialsList().generation();
     material.shownSheets = material.run.ShownSheets(m_session.data().settings().get<"ThumbNails">());
     emit resultChanged();
 }
@@ -269,8 +270,13 @@ bool OptimizeCommands::DeletePlan() {
     return deleted;
 }
 
+TMaterial* OptimizeCommands::current() const {
+    // A job loaded or imported since frees the lines; what was shown is gone with them.
+    return m_session.materialsList().generation() == m_currentGeneration ? m_current : nullptr;
+}
+
 ResultStatistics OptimizeCommands::currentStatistics() const {
-    return m_current && !m_labelsBlank ? MaterialStatistics(*m_current) : ResultStatistics{};
+    return current() && !m_labelsBlank ? MaterialStatistics(*m_current) : ResultStatistics{};
 }
 
 ResultStatistics OptimizeCommands::batchStatistics() const {
@@ -278,7 +284,7 @@ ResultStatistics OptimizeCommands::batchStatistics() const {
 }
 
 StatisticTexts OptimizeCommands::currentLabels() const {
-    if (!m_current || m_labelsBlank) return {};
+    if (!current() || m_labelsBlank) return {};
     const DataModule& data = m_session.data();
     return StatisticLabels(currentStatistics(),
                            UseSquareFeet(data.lengthUnit(), data.settings().get<"MetricArea">()),

@@ -78,7 +78,7 @@ public:
     bool running() const { return m_running; }
 
     // The material whose result is shown; null when none is.
-    TMaterial* current() const { return m_current; }
+    TMaterial* current() const;
     ResultStatistics currentStatistics() const;
     ResultStatistics batchStatistics() const;
     StatisticTexts currentLabels() const;
@@ -86,7 +86,7 @@ public:
     const OptimizeLists& lists() const { return m_lists; }
     // The panel of "Level 1", "Level 2", "Sort Parts" and "Level 3" takes input only while the material
     // shown is optimized by hand.
-    bool strategyPanelEnabled() const { return m_current && m_current->strategy == ManualStrategy; }
+    bool strategyPanelEnabled() const { return current() && current()->strategy == ManualStrategy; }
     // The last command was cancelled.
     bool wasCancelled() const { return m_cancelled; }
 
@@ -115,6 +115,7 @@ private:
     OptimizerControls m_controls;
     OptimizeLists m_lists;
     TMaterial* m_current = nullptr;
+    quint64 m_currentGeneration = 0; // of the materials list when m_current was shown
     int m_threads = 0;
     bool m_running = false;
     bool m_cancelled = false;

@@ -115,6 +115,12 @@ TEST_F(OptimizeCommandsTest, ABatchGivesEachMaterialItsOwnStoredSettingsAndTheOt
     EXPECT_FALSE(commands->batchLabels().waste.isEmpty());
     // The last line optimized is the one shown.
     EXPECT_EQ(commands->current(), &session->materialsList().at(2));
+
+    // Loading the job again frees the lines: nothing is shown any more.
+    ASSERT_EQ(session->RebuildMaterialsList(), 0);
+    EXPECT_EQ(commands->current(), nullptr);
+    EXPECT_EQ(commands->currentLabels(), StatisticTexts{});
+    EXPECT_FALSE(commands->strategyPanelEnabled());
 }
 
 TEST_F(OptimizeCommandsTest, EveryShownSheetGetsItsRecordWithThePartsOnItAtTheirTrimmedPosition) {
