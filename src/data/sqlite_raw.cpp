@@ -120,3 +120,57 @@ bool BackupDatabase(const QSqlDatabase& db, const QString& targetPath, QString* 
     temp.setAutoRemove(false);
     return true;
 }
+
+SqliteStatement::SqliteStatement(const QSqlDatabase& db, const QString& sql) {
+    m_handle = handleOf(db, &m_error);
+    if (!m_handle) return;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(m_handle, text.constData(), int(text.size()), &m_statement, nullptr) !=
+        SQLITE_OK) {
+        m_error = messageOf(m_handle);
+        sqlite3_finalize(m_statement);
+        m_statement = nullptr;
+    }
+}
+
+SqliteStatement::~SqliteStatement() {
+    sqlite3_finalize(m_statement);
+}
+
+void SqliteStatement::bind(int index, const QVariant& value) {
+    if (!m_statement) return;
+    const int at = index + 1;
+    if (value.isNull()) {
+        sqlite3_bind_null(m_statement, at);
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        sqlite3_bind_int64(m_statement, at, value.toLongLong());
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(m_statement, at, value.toDouble());
+        return;
+    default: {
+        const QString text = value.toString();
+        // SQLite copies the text, which is UTF-16 in the host's byte order like QString.
+        sqlite3_bind_text16(m_statement, at, text.utf16(), int(text.size() * sizeof(char16_t)),
+                            SQLITE_TRANSIENT);
+        return;
+    }
+    }
+}
+
+bool SqliteStatement::exec() {
+    if (!m_statement) return false;
+    const int status = sqlite3_step(m_statement);
+    if (status != SQLITE_DONE && status != SQLITE_ROW) m_error = messageOf(m_handle);
+    sqlite3_reset(m_statement);
+    sqlite3_clear_bindings(m_statement);
+    return status == SQLITE_DONE || status == SQLITE_ROW;
+}

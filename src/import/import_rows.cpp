@@ -5,14 +5,13 @@
 #include "data/import_fields.h"
 #include "data/parts_records.h"
 #include "data/sql_savepoint.h"
+#include "data/sqlite_raw.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QPair>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace {
 
@@ -138,9 +137,9 @@ ImportWriteResult WriteImportedParts(const QSqlDatabase& db, int projectId,
     SqlSavepoint savepoint(db);
     if (!savepoint.isActive())
         return failed(QStringLiteral("Cannot start the import: ") + savepoint.errorString());
-    QSqlQuery insert(db);
-    if (!insert.prepare(InsertStatement()))
-        return failed(QStringLiteral("Cannot store the parts: ") + insert.lastError().text());
+    // Thousands of rows: bound on SQLite's own statement, which spares Qt's per-value bookkeeping.
+    SqliteStatement insert(db, InsertStatement());
+    if (!insert.isValid()) return failed(QStringLiteral("Cannot store the parts: ") + insert.errorString());
 
     ResolvedMaterial material;
     QString previousName;
@@ -193,13 +192,13 @@ ImportWriteResult WriteImportedParts(const QSqlDatabase& db, int projectId,
             if (kImportSlots[slot].kind == SlotKind::Length) {
                 // The part's thickness is its sheet's, written as the sheet has it.
                 if (slot == SlotThickness && material.id > 0)
-                    insert.bindValue(i++, material.thicknessText);
+                    insert.bind(i++, material.thicknessText);
                 else
-                    insert.bindValue(i++, LengthStorageText(value.toDouble()));
+                    insert.bind(i++, LengthStorageText(value.toDouble()));
             } else if (value.typeId() == QMetaType::QString && value.toString().isNull()) {
-                insert.bindValue(i++, notNull(value.toString()));
+                insert.bind(i++, notNull(value.toString()));
             } else {
-                insert.bindValue(i++, value);
+                insert.bind(i++, value);
             }
         }
         const QString thicknessText = material.id > 0
@@ -221,10 +220,10 @@ ImportWriteResult WriteImportedParts(const QSqlDatabase& db, int projectId,
                                  false,
                                  false};
         for (const QVariant& v : extra)
-            insert.bindValue(i++, v);
+            insert.bind(i++, v);
         if (!insert.exec())
             return failed(QStringLiteral("%1: cannot store the part: %2")
-                              .arg(Where(fileName, part.line - 1), insert.lastError().text()));
+                              .arg(Where(fileName, part.line - 1), insert.errorString()));
         ++result.rows;
     }
     if (!savepoint.commit())
