@@ -1,7 +1,7 @@
 // Fuzzes the expression evaluator with the inch syntax off and on.
 
-#include "fuzz_check.h"
 #include "core/expr_eval.h"
+#include "fuzz_check.h"
 
 #include <QString>
 
@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Fuzzes the packed item string reader under both splitting rules, and the rules files, and checks that what
 // was read, once written, reads back the same and writes the same text again.
 
-#include "fuzz_check.h"
 #include "core/units.h"
+#include "fuzz_check.h"
 #include "rules/ansi_text.h"
 #include "rules/cnc_switches.h"
 #include "rules/drawer_system.h"
@@ -16,7 +16,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-
 
 namespace {
 

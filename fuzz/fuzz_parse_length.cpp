@@ -1,8 +1,8 @@
 // Fuzzes typed lengths in every display unit and checks what the grids rely on.
 
-#include "fuzz_check.h"
 #include "core/expr_eval.h"
 #include "core/units.h"
+#include "fuzz_check.h"
 
 #include <QString>
 
@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-
 
 namespace {
 

@@ -34,7 +34,8 @@ int EvalCommand(const QStringList& argsIn) {
         QString message;
         double mm = 0;
         if (ParseLength(eval, unit, text, message, mm)) {
-            std::printf("%s\t%s\t%s mm\n", qPrintable(input), qPrintable(text), qPrintable(FormatGeneral(mm)));
+            std::printf("%s\t%s\t%s mm\n", qPrintable(input), qPrintable(text),
+                        qPrintable(FormatGeneral(mm)));
         } else {
             ++failures;
             std::printf("%s\terror\t%s\n", qPrintable(input), qPrintable(message));

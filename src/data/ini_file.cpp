@@ -2,7 +2,6 @@
 
 #include "data/import_fields.h"
 
-
 namespace {
 
 bool isComment(const QString& trimmed) {
@@ -24,7 +23,8 @@ IniFile IniFile::parse(const QByteArray& bytes) {
     // Windows profile files are in the ANSI code page unless they carry a byte-order mark.
     QString text = DecodeImportText(bytes);
     // Editors that add a byte-order mark to a file that has one leave several; they are not text.
-    while (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+    while (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
     ini.m_crlf = text.contains(QLatin1String("\r\n"));
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace('\r', '\n');

@@ -10,7 +10,8 @@
 class IniFile {
 public:
     // Any bytes parse: lines that are neither a section, a key nor a comment are kept and ignored.
-    // UTF-8 and UTF-16 with a byte-order mark are recognised; other text that is not UTF-8 reads as Windows-1252.
+    // UTF-8 and UTF-16 with a byte-order mark are recognised; other text that is not UTF-8 reads as
+    // Windows-1252.
     static IniFile parse(const QByteArray& bytes);
 
     // The value of the first key of that name in the first section of that name (both without regard

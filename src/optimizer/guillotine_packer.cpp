@@ -78,7 +78,8 @@ void tPack::packLoop(int window) {
         const TPart* row = active[c.row];
         const double pl = c.turned ? row->width : row->length;
         const double pw = c.turned ? row->length : row->width;
-        if ((f.mergeDerived || m_sheetTrees[f.sheet]) && !placementKeepsSheetCuttable(f.sheet, f.x, f.y, pl, pw)) {
+        if ((f.mergeDerived || m_sheetTrees[f.sheet]) &&
+            !placementKeepsSheetCuttable(f.sheet, f.x, f.y, pl, pw)) {
             // Merged space would let this piece straddle a former cut line so that no sequence of
             // through cuts frees it; take the next candidate instead.
             m_uncuttable[f.id].push_back({pl, pw});
@@ -411,8 +412,8 @@ void tPack::mergeSheet(int32_t sheet) {
     // The sheet's rectangles, live and dead, in creation order: the order merging walks.
     auto first = std::lower_bound(free.begin(), free.end(), sheet,
                                   [](const tFreeRect& x, int32_t s) { return x.sheet < s; });
-    auto last = std::upper_bound(first, free.end(), sheet,
-                                 [](int32_t s, const tFreeRect& x) { return s < x.sheet; });
+    auto last =
+        std::upper_bound(first, free.end(), sheet, [](int32_t s, const tFreeRect& x) { return s < x.sheet; });
     std::vector<tFreeRect>& dead = deadFree[sheet];
     std::vector<tFreeRect>& rects = m_mergeBuffer;
     rects.clear();
@@ -483,7 +484,8 @@ bool tPack::placementKeepsSheetCuttable(int32_t sheet, double x, double y, doubl
         tree = std::make_unique<GuillotineTree>(kerf);
         std::vector<LayoutBox> boxes;
         boxes.reserve(m_sheetParts[sheet].size());
-        for (const TPart* p : m_sheetParts[sheet]) boxes.push_back({p->x, p->y, p->length, p->width});
+        for (const TPart* p : m_sheetParts[sheet])
+            boxes.push_back({p->x, p->y, p->length, p->width});
         tree->build(boxes);
     }
     return tree->tryInsert({x, y, pl, pw});

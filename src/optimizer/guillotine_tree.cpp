@@ -6,8 +6,12 @@
 
 namespace {
 constexpr double kEps = 1e-6;
-double lo(const LayoutBox& b, bool alongX) { return alongX ? b.x : b.y; }
-double hi(const LayoutBox& b, bool alongX) { return alongX ? b.x + b.length : b.y + b.width; }
+double lo(const LayoutBox& b, bool alongX) {
+    return alongX ? b.x : b.y;
+}
+double hi(const LayoutBox& b, bool alongX) {
+    return alongX ? b.x + b.length : b.y + b.width;
+}
 } // namespace
 
 bool GuillotineTree::build(const std::vector<LayoutBox>& boxes) {
@@ -17,7 +21,8 @@ bool GuillotineTree::build(const std::vector<LayoutBox>& boxes) {
     m_root = -1;
     if (boxes.empty()) return true;
     m_work.resize(boxes.size());
-    for (size_t i = 0; i < m_work.size(); ++i) m_work[i] = static_cast<int>(i);
+    for (size_t i = 0; i < m_work.size(); ++i)
+        m_work[i] = static_cast<int>(i);
     m_root = buildRange(0, m_work.size());
     return m_root >= 0;
 }

@@ -21,8 +21,8 @@ private:
         int a = -1, b = -1; // children; -1 for a leaf
         int box = -1;       // leaf: index into m_boxes
         bool alongX = false;
-        double reachA = 0;  // farthest edge of side a along the cut axis
-        double startB = 0;  // nearest edge of side b
+        double reachA = 0; // farthest edge of side a along the cut axis
+        double startB = 0; // nearest edge of side b
     };
     int buildRange(size_t begin, size_t end);
     void collect(int node);

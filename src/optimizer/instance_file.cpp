@@ -24,7 +24,8 @@ bool readCount(const QByteArray& token, int& value) {
 int commentNumber(const QByteArray& line, const char* key) {
     const QByteArray rest = line.mid(line.indexOf(key) + qstrlen(key)).trimmed();
     int end = 0;
-    while (end < rest.size() && rest[end] >= '0' && rest[end] <= '9') ++end;
+    while (end < rest.size() && rest[end] >= '0' && rest[end] <= '9')
+        ++end;
     bool ok = false;
     const int n = rest.left(end).toInt(&ok);
     return ok ? n : -1;
@@ -68,7 +69,8 @@ bool ParseInstanceText(const QByteArray& text, const QString& name, InstanceFile
                 } else if ((f[i] == "kerf" || f[i] == "trim") && i + 1 < f.size()) {
                     double v;
                     if (!readNumber(f[i + 1], v) || v < 0)
-                        return fail(QStringLiteral("%1 must be a number of 0 or more").arg(QString::fromUtf8(f[i])));
+                        return fail(
+                            QStringLiteral("%1 must be a number of 0 or more").arg(QString::fromUtf8(f[i])));
                     (f[i] == "kerf" ? j.kerf : j.trim) = v;
                     ++i;
                 } else {
@@ -79,9 +81,11 @@ bool ParseInstanceText(const QByteArray& text, const QString& name, InstanceFile
                 return fail(QStringLiteral("the trim leaves nothing of the sheet"));
             haveSheet = true;
         } else if (kind == "offcut" || kind == "part") {
-            if (!haveSheet) return fail(QStringLiteral("%1 before the sheet line").arg(QString::fromUtf8(kind)));
+            if (!haveSheet)
+                return fail(QStringLiteral("%1 before the sheet line").arg(QString::fromUtf8(kind)));
             if (f.size() < 4)
-                return fail(QStringLiteral("%1 needs a length, a width and a quantity").arg(QString::fromUtf8(kind)));
+                return fail(
+                    QStringLiteral("%1 needs a length, a width and a quantity").arg(QString::fromUtf8(kind)));
             double length, width;
             int quantity;
             if (!readNumber(f[1], length) || !readNumber(f[2], width) || length <= 0 || width <= 0)

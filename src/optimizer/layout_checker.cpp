@@ -30,8 +30,8 @@ size_t findCut(std::vector<LayoutBox>& boxes, size_t begin, size_t end, double k
 
 std::string describe(const TPart& p) {
     std::ostringstream s;
-    s << "part " << p.partId << " (seq " << p.sequence << ", sheet " << p.sheet << ", at " << p.x << "," << p.y
-      << ", " << p.length << "x" << p.width << ")";
+    s << "part " << p.partId << " (seq " << p.sequence << ", sheet " << p.sheet << ", at " << p.x << ","
+      << p.y << ", " << p.length << "x" << p.width << ")";
     return s.str();
 }
 
@@ -64,7 +64,8 @@ std::vector<std::string> CheckLayout(const tPack& run, const PackingJob& job) {
 
     // Stock pieces by number; the last one is the untouched reserve.
     std::map<int, const tFreeRect*> pieces;
-    for (const tFreeRect& s : run.stock) pieces[s.sheet] = &s;
+    for (const tFreeRect& s : run.stock)
+        pieces[s.sheet] = &s;
     const int reserve = run.stock.empty() ? -1 : run.stock.back().sheet;
 
     std::map<int, std::vector<const TPart*>> bySheet;
@@ -83,13 +84,15 @@ std::vector<std::string> CheckLayout(const tPack& run, const PackingJob& job) {
         }
         if (p->sheet == reserve) fault(describe(*p) + ": placed on the reserve sheet");
         const tFreeRect& s = *it->second;
-        if (p->x < -kEps || p->y < -kEps || p->x + p->length > s.length + kEps || p->y + p->width > s.width + kEps)
+        if (p->x < -kEps || p->y < -kEps || p->x + p->length > s.length + kEps ||
+            p->y + p->width > s.width + kEps)
             fault(describe(*p) + ": outside its trimmed stock piece");
     }
 
     // Every accepted row: instances placed or unplaced add up to the quantity; rotation kept.
     std::map<int, const PartRowInput*> rows;
-    for (const PartRowInput& r : job.rows) rows[r.partId] = &r;
+    for (const PartRowInput& r : job.rows)
+        rows[r.partId] = &r;
     std::map<int, int> instances;
     for (const TPart* p : run.parts) {
         ++instances[p->partId];
@@ -146,13 +149,15 @@ std::vector<std::string> CheckLayout(const tPack& run, const PackingJob& job) {
             for (size_t j = i + 1; j < byX.size(); ++j) {
                 const TPart& b = *byX[j];
                 if (b.x >= a.x + a.length + job.kerf - kEps) break;
-                const bool apart = a.x + a.length + job.kerf <= b.x + kEps || b.x + b.length + job.kerf <= a.x + kEps ||
-                                   a.y + a.width + job.kerf <= b.y + kEps || b.y + b.width + job.kerf <= a.y + kEps;
+                const bool apart =
+                    a.x + a.length + job.kerf <= b.x + kEps || b.x + b.length + job.kerf <= a.x + kEps ||
+                    a.y + a.width + job.kerf <= b.y + kEps || b.y + b.width + job.kerf <= a.y + kEps;
                 if (!apart) fault(describe(a) + " and " + describe(b) + ": overlap or closer than the kerf");
             }
         }
         std::vector<LayoutBox> boxes;
-        for (const TPart* p : ps) boxes.push_back({p->x, p->y, p->length, p->width});
+        for (const TPart* p : ps)
+            boxes.push_back({p->x, p->y, p->length, p->width});
         if (!IsGuillotineSeparable(boxes, job.kerf))
             fault("sheet " + std::to_string(sheet) + ": no sequence of through cuts frees every piece");
     }

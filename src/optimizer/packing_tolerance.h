@@ -10,4 +10,6 @@ inline constexpr double kFitTolerance = 1e-6;
 
 // New free-rectangle geometry is snapped to a millionth of a millimetre, so that a leftover meant to be
 // exactly as long as a part (2440 - 1218.4 - 3.2) compares equal to it in length and in area.
-inline double SnapLength(double v) { return std::round(v * 1e6) / 1e6; }
+inline double SnapLength(double v) {
+    return std::round(v * 1e6) / 1e6;
+}

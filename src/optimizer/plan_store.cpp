@@ -17,7 +17,8 @@ bool failed(const QSqlQuery& q, QString* error) {
 
 } // namespace
 
-std::optional<PlanSettings> LookupPlan(const QSqlDatabase& db, int projectId, int materialId, QString* error) {
+std::optional<PlanSettings> LookupPlan(const QSqlDatabase& db, int projectId, int materialId,
+                                       QString* error) {
     QSqlQuery q(db);
     q.prepare(QStringLiteral("SELECT [Strategy], [SortBy], [Level1], [Level2], [Merge], [Window], [Layout] "
                              "FROM [Plan] WHERE [ProjectID] = ? AND [MaterialID] = ?"));
@@ -61,7 +62,8 @@ void ApplyDefaultPlan(const Settings& settings, TMaterial& material) {
     material.layout = settings.get<"Layout">();
 }
 
-bool SavePlans(const QSqlDatabase& db, int projectId, const std::vector<TMaterial*>& materials, QString* error) {
+bool SavePlans(const QSqlDatabase& db, int projectId, const std::vector<TMaterial*>& materials,
+               QString* error) {
     SqlSavepoint transaction(db);
     if (!transaction.isActive()) {
         if (error) *error = transaction.errorString();
@@ -71,12 +73,13 @@ bool SavePlans(const QSqlDatabase& db, int projectId, const std::vector<TMateria
         if (m->strategy == -1) continue;
         // One row per job and material: an existing row is updated, otherwise one is added.
         QSqlQuery q(db);
-        q.prepare(QStringLiteral("INSERT INTO [Plan] ([ProjectID], [MaterialID], [SortBy], [Level1], [Level2], "
-                                 "[Merge], [Strategy], [Window], [Layout]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) "
-                                 "ON CONFLICT ([ProjectID], [MaterialID]) DO UPDATE SET [SortBy] = excluded.[SortBy], "
-                                 "[Level1] = excluded.[Level1], [Level2] = excluded.[Level2], "
-                                 "[Merge] = excluded.[Merge], [Strategy] = excluded.[Strategy], "
-                                 "[Window] = excluded.[Window], [Layout] = excluded.[Layout]"));
+        q.prepare(QStringLiteral(
+            "INSERT INTO [Plan] ([ProjectID], [MaterialID], [SortBy], [Level1], [Level2], "
+            "[Merge], [Strategy], [Window], [Layout]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) "
+            "ON CONFLICT ([ProjectID], [MaterialID]) DO UPDATE SET [SortBy] = excluded.[SortBy], "
+            "[Level1] = excluded.[Level1], [Level2] = excluded.[Level2], "
+            "[Merge] = excluded.[Merge], [Strategy] = excluded.[Strategy], "
+            "[Window] = excluded.[Window], [Layout] = excluded.[Layout]"));
         for (const QVariant& v : {QVariant(projectId), QVariant(m->materialId), QVariant(m->sortBy),
                                   QVariant(m->fitRule), QVariant(m->splitRule), QVariant(m->merge ? 1 : 0),
                                   QVariant(m->strategy), QVariant(m->window), QVariant(m->layout)})
@@ -114,7 +117,8 @@ PlanMark PlanMarkOf(const TMaterial& material) {
 
 int NextBatchNumber(const QSqlDatabase& db, int projectId, QString* error) {
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT MAX([Batch]) FROM [Parts] WHERE [ProjectID] = ? AND [Batch] IS NOT NULL"));
+    q.prepare(
+        QStringLiteral("SELECT MAX([Batch]) FROM [Parts] WHERE [ProjectID] = ? AND [Batch] IS NOT NULL"));
     q.addBindValue(projectId);
     if (!q.exec()) {
         failed(q, error);

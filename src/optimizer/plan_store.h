@@ -13,7 +13,8 @@ class Settings;
 
 // The stored settings of a material's plan in a job; none when the job keeps no plan for it. A database
 // failure also gives none and fills error.
-std::optional<PlanSettings> LookupPlan(const QSqlDatabase& db, int projectId, int materialId, QString* error = nullptr);
+std::optional<PlanSettings> LookupPlan(const QSqlDatabase& db, int projectId, int materialId,
+                                       QString* error = nullptr);
 
 // Reads the material's stored plan into its settings. planStored tells whether there was one.
 bool LoadMaterialPlan(const QSqlDatabase& db, int projectId, TMaterial& material, QString* error = nullptr);

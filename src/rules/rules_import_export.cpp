@@ -1,8 +1,8 @@
 #include "rules/rules_import_export.h"
 
 #include "core/prompter.h"
-#include "rules/rules_folders.h"
 #include "data/sql_savepoint.h"
+#include "rules/rules_folders.h"
 
 #include <QDir>
 #include <QSqlDatabase>

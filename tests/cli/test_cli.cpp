@@ -18,7 +18,8 @@ CliResult Cli(const QStringList& args) {
     QProcess p;
     p.start(VORANTA_CLI, args);
     EXPECT_TRUE(p.waitForFinished(120000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
 }
 
 TEST(CliEval, PrintsCanonicalTextAndMillimetresAndFailsOnBadText) {
@@ -27,7 +28,9 @@ TEST(CliEval, PrintsCanonicalTextAndMillimetresAndFailsOnBadText) {
     EXPECT_EQ(ok.out, "23 1/2\"\t23 1/2\t596.9 mm\n5' 6 1/2\"\t66 1/2\t1689.1 mm\n");
     const CliResult bad = Cli({"eval", "600-2*18", "1 1/2", "4/0"});
     EXPECT_EQ(bad.code, 1);
-    EXPECT_EQ(bad.out, "600-2*18\t564\t564 mm\n1 1/2\terror\tUnrecognized character 1/2\n4/0\terror\tDivide By Zero\n");
+    EXPECT_EQ(
+        bad.out,
+        "600-2*18\t564\t564 mm\n1 1/2\terror\tUnrecognized character 1/2\n4/0\terror\tDivide By Zero\n");
     EXPECT_EQ(Cli({"eval", "--unit", "cm", "5"}).code, 2);
 }
 

@@ -44,9 +44,6 @@ private:
     QString m_path;
 };
 
-
-
-
 // A database at the current schema, built as a fresh installation builds it, in the test's own folder.
 class FreshDatabaseTest : public DataFolderTest {
 protected:

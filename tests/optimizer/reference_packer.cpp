@@ -30,21 +30,25 @@ RefResult ReferencePack(const PackingJob& job, const PackSettings& s, bool guard
     std::vector<Rect> free;
     int nextId = 0, nextSheet = 0;
     auto addStock = [&](double l, double w, bool offcut) {
-        free.push_back({nextSheet++, ++nextId, offcut, false, 0, 0, l, w, (l + 2 * job.trim) * (w + 2 * job.trim)});
+        free.push_back(
+            {nextSheet++, ++nextId, offcut, false, 0, 0, l, w, (l + 2 * job.trim) * (w + 2 * job.trim)});
         ++out.stockCount;
         return nextSheet - 1;
     };
     std::vector<Row> rows;
     for (const PartRowInput& r : job.rows)
         if (r.quantity > 0 && tPack::AcceptPart(SL, SW, r.rotate, r.length, r.width))
-            rows.push_back({r.partId, r.cabinetNumber, r.rotate, r.quantity, r.length, r.width, r.length * r.width});
+            rows.push_back(
+                {r.partId, r.cabinetNumber, r.rotate, r.quantity, r.length, r.width, r.length * r.width});
     if (job.useOffcuts)
         for (const OffcutInput& o : job.offcuts)
-            for (int q = 0; q < o.quantity; ++q) addStock(o.length - 2 * job.trim, o.width - 2 * job.trim, true);
+            for (int q = 0; q < o.quantity; ++q)
+                addStock(o.length - 2 * job.trim, o.width - 2 * job.trim, true);
     int reserve = addStock(SL, SW, false);
 
     std::vector<int> sorted(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) sorted[i] = static_cast<int>(i);
+    for (size_t i = 0; i < rows.size(); ++i)
+        sorted[i] = static_cast<int>(i);
     std::stable_sort(sorted.begin(), sorted.end(), [&](int a, int b) {
         const Row &ra = rows[a], &rb = rows[b];
         if (ra.cabinet != rb.cabinet) return ra.cabinet < rb.cabinet;
@@ -59,7 +63,8 @@ RefResult ReferencePack(const PackingJob& job, const PackSettings& s, bool guard
     };
     std::vector<Group> groups;
     for (int r : sorted) {
-        if (groups.empty() || groups.back().key != rows[r].cabinet) groups.push_back({rows[r].cabinet, 0, false, {}});
+        if (groups.empty() || groups.back().key != rows[r].cabinet)
+            groups.push_back({rows[r].cabinet, 0, false, {}});
         groups.back().rows.push_back(r);
         ++groups.back().count;
     }
@@ -109,12 +114,16 @@ RefResult ReferencePack(const PackingJob& job, const PackSettings& s, bool guard
                            refused.end();
                 };
                 const double dl = std::fabs(F.l - R.l), dw = std::fabs(F.w - R.w);
-                const double score = s.fitRule == 0 ? std::min(dl, dw) : s.fitRule == 1 ? std::max(dl, dw) : F.area - R.area;
+                const double score = s.fitRule == 0   ? std::min(dl, dw)
+                                     : s.fitRule == 1 ? std::max(dl, dw)
+                                                      : F.area - R.area;
                 const bool asLies = job.noRotation || R.rotate < 3;
                 if (asLies && R.l <= F.l + tol && R.w <= F.w + tol && !isRefused(false)) {
-                    if (score < best) best = score, bestRow = i, bestRect = static_cast<int>(fi), bestTurned = false;
+                    if (score < best)
+                        best = score, bestRow = i, bestRect = static_cast<int>(fi), bestTurned = false;
                 } else if (mayTurn(R) && R.w <= F.l + tol && R.l <= F.w + tol && !isRefused(true)) {
-                    if (score < best) best = score, bestRow = i, bestRect = static_cast<int>(fi), bestTurned = true;
+                    if (score < best)
+                        best = score, bestRow = i, bestRect = static_cast<int>(fi), bestTurned = true;
                 }
             }
             if (bestRow >= 0 && F.offcut && F.area > SL * SW) break;
@@ -139,7 +148,8 @@ RefResult ReferencePack(const PackingJob& job, const PackSettings& s, bool guard
             --remaining;
             active.erase(active.begin() + bestRow);
             if (windowed) {
-                auto g = std::find_if(groups.begin(), groups.end(), [&](const Group& x) { return x.key == rows[r].cabinet; });
+                auto g = std::find_if(groups.begin(), groups.end(),
+                                      [&](const Group& x) { return x.key == rows[r].cabinet; });
                 if (g != groups.end() && --g->count == 0) {
                     ++finished;
                     if (g == groups.begin()) {
@@ -167,16 +177,38 @@ RefResult ReferencePack(const PackingJob& job, const PackSettings& s, bool guard
         bool full;
         const double dl = F.l - pl, dw = F.w - pw;
         switch (s.splitRule) {
-        case 0: full = F.l <= F.w; break;
-        case 1: full = dl <= dw; break;
-        case 2: full = F.l > F.w; break;
-        case 3: full = dl > dw; break;
-        case 4: full = pl * dw > dl * pw; break;
-        case 5: full = pl * dw <= dl * pw; break;
-        default: full = true;
+        case 0:
+            full = F.l <= F.w;
+            break;
+        case 1:
+            full = dl <= dw;
+            break;
+        case 2:
+            full = F.l > F.w;
+            break;
+        case 3:
+            full = dl > dw;
+            break;
+        case 4:
+            full = pl * dw > dl * pw;
+            break;
+        case 5:
+            full = pl * dw <= dl * pw;
+            break;
+        default:
+            full = true;
         }
-        Rect A{F.sheet, 0, false, F.derived, F.x, SnapLength(F.y + pw + k), full ? F.l : pl, SnapLength(F.w - pw - k), 0};
-        Rect B{F.sheet, 0, false, F.derived, SnapLength(F.x + pl + k), F.y, SnapLength(F.l - pl - k), full ? pw : F.w, 0};
+        Rect A{F.sheet,
+               0,
+               false,
+               F.derived,
+               F.x,
+               SnapLength(F.y + pw + k),
+               full ? F.l : pl,
+               SnapLength(F.w - pw - k),
+               0};
+        Rect B{F.sheet,         0, false, F.derived, SnapLength(F.x + pl + k), F.y, SnapLength(F.l - pl - k),
+               full ? pw : F.w, 0};
         for (Rect* n : {&A, &B})
             if (n->l > tol && n->w > tol) {
                 n->id = ++nextId;
@@ -197,15 +229,22 @@ RefResult ReferencePack(const PackingJob& job, const PackSettings& s, bool guard
                     Rect &P = free[i], &Q = free[j];
                     bool m = false;
                     if (Q.l == P.l && Q.x == P.x) {
-                        if (R(P.y - k) == R(Q.y + Q.w)) P.y = SnapLength(P.y - (Q.w + k)), m = true;
-                        else if (R(P.y + P.w) == R(Q.y - k)) m = true;
+                        if (R(P.y - k) == R(Q.y + Q.w))
+                            P.y = SnapLength(P.y - (Q.w + k)), m = true;
+                        else if (R(P.y + P.w) == R(Q.y - k))
+                            m = true;
                         if (m) P.w = SnapLength(Q.w + k + P.w);
                     } else if (Q.w == P.w && Q.y == P.y) {
-                        if (R(P.x - k) == R(Q.x + Q.l)) P.x = SnapLength(P.x - (Q.l + k)), m = true;
-                        else if (R(P.x + P.l) == R(Q.x - k)) m = true;
+                        if (R(P.x - k) == R(Q.x + Q.l))
+                            P.x = SnapLength(P.x - (Q.l + k)), m = true;
+                        else if (R(P.x + P.l) == R(Q.x - k))
+                            m = true;
                         if (m) P.l = SnapLength(P.l + k + Q.l);
                     }
-                    if (!m) { ++j; continue; }
+                    if (!m) {
+                        ++j;
+                        continue;
+                    }
                     P.area = P.l * P.w;
                     P.derived = true;
                     free.erase(free.begin() + j);

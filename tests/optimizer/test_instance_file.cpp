@@ -8,9 +8,10 @@ namespace {
 TEST(InstanceFile, ReadsSheetOffCutsAndParts) {
     InstanceFile inst;
     QString error;
-    ASSERT_TRUE(ParseInstanceText("# name: demo\n# lower-bound: 3 (area)\nsheet 2440 1220 kerf 3.2 trim 10 grain\n"
-                                  "offcut 800 600 2\npart 720 560 4\n\npart 400 300 1 rotate 3 cabinet 12\n",
-                                  "demo.txt", inst, error))
+    ASSERT_TRUE(
+        ParseInstanceText("# name: demo\n# lower-bound: 3 (area)\nsheet 2440 1220 kerf 3.2 trim 10 grain\n"
+                          "offcut 800 600 2\npart 720 560 4\n\npart 400 300 1 rotate 3 cabinet 12\n",
+                          "demo.txt", inst, error))
         << error.toStdString();
     EXPECT_EQ(inst.name, "demo");
     EXPECT_EQ(inst.lowerBound, 3);

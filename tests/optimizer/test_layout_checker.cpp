@@ -18,7 +18,8 @@ TEST(GuillotineSeparable, PinwheelHasNoThroughCut) {
 
 TEST(GuillotineSeparable, DeepStaircaseDoesNotExhaustTheStack) {
     std::vector<LayoutBox> stairs;
-    for (int i = 0; i < 3000; ++i) stairs.push_back({double(i), double(i), 1, 1});
+    for (int i = 0; i < 3000; ++i)
+        stairs.push_back({double(i), double(i), 1, 1});
     EXPECT_TRUE(IsGuillotineSeparable(stairs, 0));
 }
 
@@ -33,11 +34,26 @@ TEST(CheckLayout, ReportsEachKindOfFault) {
                                {Row(0, 300, 200, 2, RotateNever), Row(1, 250, 100, 1, RotateAllowed),
                                 Row(2, 100, 80, 1, RotateMust)});
     const Fault faults[] = {
-        {"overlap", [](tPack& r) { r.parts[1]->x = r.parts[0]->x + 10, r.parts[1]->y = r.parts[0]->y; }, "closer than the kerf"},
-        {"kerf", [](tPack& r) { r.parts[1]->x = r.parts[0]->x + r.parts[0]->length + 1, r.parts[1]->y = r.parts[0]->y; }, "closer than the kerf"},
+        {"overlap", [](tPack& r) { r.parts[1]->x = r.parts[0]->x + 10, r.parts[1]->y = r.parts[0]->y; },
+         "closer than the kerf"},
+        {"kerf",
+         [](tPack& r) {
+             r.parts[1]->x = r.parts[0]->x + r.parts[0]->length + 1, r.parts[1]->y = r.parts[0]->y;
+         },
+         "closer than the kerf"},
         {"outside", [](tPack& r) { r.parts[0]->x = 900; }, "outside"},
-        {"turned", [](tPack& r) { for (TPart* p : r.parts) if (p->partId == 0) std::swap(p->length, p->width), p->rotated = true; }, "rotation rule"},
-        {"not turned", [](tPack& r) { for (TPart* p : r.parts) if (p->partId == 2) std::swap(p->length, p->width), p->rotated = false; }, "must be turned"},
+        {"turned",
+         [](tPack& r) {
+             for (TPart* p : r.parts)
+                 if (p->partId == 0) std::swap(p->length, p->width), p->rotated = true;
+         },
+         "rotation rule"},
+        {"not turned",
+         [](tPack& r) {
+             for (TPart* p : r.parts)
+                 if (p->partId == 2) std::swap(p->length, p->width), p->rotated = false;
+         },
+         "must be turned"},
         {"lost", [](tPack& r) { r.parts.erase(r.parts.begin()); }, "placed +"},
         {"duplicated", [](tPack& r) { r.parts.push_back(r.parts[0]); }, "instances for quantity"},
         {"reserve", [](tPack& r) { r.parts[0]->sheet = r.stock.back().sheet; }, "reserve"},
@@ -55,7 +71,8 @@ TEST(CheckLayout, ReportsEachKindOfFault) {
         const auto found = CheckLayout(run, job);
         ASSERT_FALSE(found.empty());
         bool named = false;
-        for (const std::string& s : found) named = named || s.find(f.expected) != std::string::npos;
+        for (const std::string& s : found)
+            named = named || s.find(f.expected) != std::string::npos;
         EXPECT_TRUE(named) << found.front();
     }
 }
@@ -63,12 +80,13 @@ TEST(CheckLayout, ReportsEachKindOfFault) {
 TEST(CheckLayout, ReportsAnUncuttableSheet) {
     std::vector<PartRowInput> rows = {Row(0, 200, 100), Row(1, 100, 200), Row(2, 200, 100), Row(3, 100, 200),
                                       Row(4, 100, 100)};
-    for (PartRowInput& r : rows) r.rotate = RotateNever;
+    for (PartRowInput& r : rows)
+        r.rotate = RotateNever;
     const PackingJob job = Job(300, 300, 0, rows);
     tPack run;
     RunPack(run, job, {});
-    const LayoutBox pinwheel[] = {{0, 0, 200, 100}, {200, 0, 100, 200}, {100, 200, 200, 100}, {0, 100, 100, 200},
-                                  {100, 100, 100, 100}};
+    const LayoutBox pinwheel[] = {
+        {0, 0, 200, 100}, {200, 0, 100, 200}, {100, 200, 200, 100}, {0, 100, 100, 200}, {100, 100, 100, 100}};
     for (TPart* p : run.parts) {
         const LayoutBox& b = pinwheel[p->partId];
         p->sheet = 0, p->x = b.x, p->y = b.y;

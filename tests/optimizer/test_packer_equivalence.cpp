@@ -31,11 +31,13 @@ class Equivalence : public testing::TestWithParam<const char*> {};
 
 TEST_P(Equivalence, EveryTrialPlacesExactlyAsTheReference) {
     const InstanceFile inst = LoadInstance(GetParam());
-    for (const PackSettings& s : StrategyTrials(PackTightest, 0)) ExpectSameAsReference(inst.job, s);
+    for (const PackSettings& s : StrategyTrials(PackTightest, 0))
+        ExpectSameAsReference(inst.job, s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Instances, Equivalence,
-                         testing::Values(VORANTA_TEST_DATA "/Class_03_60_1.txt", VORANTA_TEST_DATA "/Class_09_20_1.txt",
+                         testing::Values(VORANTA_TEST_DATA "/Class_03_60_1.txt",
+                                         VORANTA_TEST_DATA "/Class_09_20_1.txt",
                                          VORANTA_TEST_DATA "/ASZ-kerf4.txt", VORANTA_TEST_DATA "/ASZZ.txt",
                                          VORANTA_EXAMPLES "/kitchen_carcass.txt"));
 
@@ -44,7 +46,8 @@ TEST(Equivalence, WindowsGrainAndOffCutsOfTheKitchen) {
     for (bool grain : {false, true}) {
         inst.job.grain = grain;
         for (int window : {1, 2, 3, 7, 12})
-            for (const PackSettings& s : StrategyTrials(PreferCrossCuts, window)) ExpectSameAsReference(inst.job, s);
+            for (const PackSettings& s : StrategyTrials(PreferCrossCuts, window))
+                ExpectSameAsReference(inst.job, s);
     }
 }
 
@@ -55,12 +58,15 @@ TEST(MergeFault, UnguardedMergingYieldsUncuttablePlansAndTheGuardKeepsTheRest) {
     int uncuttable = 0, identical = 0;
     for (const PackSettings& s : StrategyTrials(PackTightest, 0)) {
         if (!s.merge) continue;
-        SCOPED_TRACE(testing::Message() << "fit " << s.fitRule << " split " << s.splitRule << " sort " << s.sortBy);
+        SCOPED_TRACE(testing::Message()
+                     << "fit " << s.fitRule << " split " << s.splitRule << " sort " << s.sortBy);
         const RefResult plain = ReferencePack(inst.job, s, false);
         std::map<int, std::vector<LayoutBox>> sheets;
-        for (const RefPlacement& p : plain.placements) sheets[p.sheet].push_back({p.x, p.y, p.length, p.width});
+        for (const RefPlacement& p : plain.placements)
+            sheets[p.sheet].push_back({p.x, p.y, p.length, p.width});
         bool cuttable = true;
-        for (auto& [sheet, boxes] : sheets) cuttable = cuttable && IsGuillotineSeparable(boxes, inst.job.kerf);
+        for (auto& [sheet, boxes] : sheets)
+            cuttable = cuttable && IsGuillotineSeparable(boxes, inst.job.kerf);
 
         tPack run;
         RunPack(run, inst.job, s);

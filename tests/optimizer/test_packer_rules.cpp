@@ -18,10 +18,12 @@ struct SizeCase {
 
 TEST(SheetSizeTest, RefusesWhatCannotBeCutFromATrimmedSheet) {
     const SizeCase cases[] = {
-        {RotateAllowed, 1000, 500, true},   {RotateAllowed, 1000.001, 500, false}, {RotateAllowed, 500, 1000, true},
-        {RotateIfNoGrain, 500, 1000, false}, {RotateNever, 500, 1000, false},      {RotateNever, 1000, 500, true},
-        {RotateMust, 500, 1000, true},      {RotateMust, 1000, 500, false},        {RotateAllowed, 600, 600, false},
-        {RotateAllowed, 0, 100, false},     {RotateAllowed, -5, 100, false},       {RotateAllowed, NAN, 100, false},
+        {RotateAllowed, 1000, 500, true}, {RotateAllowed, 1000.001, 500, false},
+        {RotateAllowed, 500, 1000, true}, {RotateIfNoGrain, 500, 1000, false},
+        {RotateNever, 500, 1000, false},  {RotateNever, 1000, 500, true},
+        {RotateMust, 500, 1000, true},    {RotateMust, 1000, 500, false},
+        {RotateAllowed, 600, 600, false}, {RotateAllowed, 0, 100, false},
+        {RotateAllowed, -5, 100, false},  {RotateAllowed, NAN, 100, false},
     };
     for (const SizeCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "rotate " << c.rotate << " " << c.pl << " x " << c.pw);
@@ -129,8 +131,8 @@ TEST(Rotation, GrainKeepsRuleZeroPartsAsTheyLie) {
     // 300 x 900 fits the 1000 x 500 sheet only turned.
     for (bool grain : {false, true}) {
         SCOPED_TRACE(grain ? "grain" : "no grain");
-        PackingJob job = Job(1000, 500, 0, {Row(0, 300, 450, 1, RotateIfNoGrain), Row(1, 200, 900, 1, RotateAllowed)},
-                             grain);
+        PackingJob job = Job(
+            1000, 500, 0, {Row(0, 300, 450, 1, RotateIfNoGrain), Row(1, 200, 900, 1, RotateAllowed)}, grain);
         tPack run;
         RunPack(run, job, {});
         EXPECT_TRUE(CheckLayout(run, job).empty());
@@ -175,7 +177,8 @@ TEST(SlidingWindow, OneCabinetAtATime) {
     std::vector<PartRowInput> rows;
     int id = 0;
     for (int cab : {3, 1, 2})
-        for (double size : {300.0, 200.0, 120.0}) rows.push_back(Row(id++, size, size * 0.8, 2, RotateAllowed, cab));
+        for (double size : {300.0, 200.0, 120.0})
+            rows.push_back(Row(id++, size, size * 0.8, 2, RotateAllowed, cab));
     PackingJob job = Job(1000, 600, 3, rows);
     tPack run;
     RunPack(run, job, {2, 1, 0, false, 1});
@@ -200,7 +203,8 @@ TEST(SlidingWindow, NewCabinetsWaitForTheOldestToFinish) {
     for (const TPart* p : placed) {
         if (p->cabinetNumber == 1) lastCab1 = std::max(lastCab1, p->sequence);
         if (p->cabinetNumber == 2) lastCab2 = std::max(lastCab2, p->sequence);
-        if (p->cabinetNumber == 3) firstCab3 = std::min(firstCab3, p->sequence), lastCab3 = std::max(lastCab3, p->sequence);
+        if (p->cabinetNumber == 3)
+            firstCab3 = std::min(firstCab3, p->sequence), lastCab3 = std::max(lastCab3, p->sequence);
         if (p->cabinetNumber == 4) firstCab4 = std::min(firstCab4, p->sequence);
     }
     ASSERT_EQ(placed.size(), 9u);
@@ -233,7 +237,8 @@ TEST(PlanNumbering, IdenticalSheetsShareACutPlan) {
 }
 
 TEST(PlanNumbering, SameSizesWithOtherPartNamesNeedANewRoutingPlan) {
-    PackingJob job = Job(1000, 500, 0, {Row(0, 1000, 500, 1, RotateNever), Row(1, 1000, 500, 1, RotateNever)});
+    PackingJob job =
+        Job(1000, 500, 0, {Row(0, 1000, 500, 1, RotateNever), Row(1, 1000, 500, 1, RotateNever)});
     tPack run;
     RunPack(run, job, {});
     EXPECT_EQ(run.stock[0].cutPlan, 1);
@@ -278,8 +283,10 @@ TEST(Material, ShowsThicknessInTheDisplayUnitThenTheName) {
 }
 
 TEST(PartRecord, CabinetNumberAndTextLimits) {
-    const std::pair<const char*, int> cabinets[] = {{"12", 12}, {" 7 ", 7}, {"", 0}, {"A3", 0}, {"3.5", 0}, {"-2", -2}};
-    for (const auto& [text, number] : cabinets) EXPECT_EQ(CabinetNumber(text), number) << text;
+    const std::pair<const char*, int> cabinets[] = {{"12", 12}, {" 7 ", 7}, {"", 0},
+                                                    {"A3", 0},  {"3.5", 0}, {"-2", -2}};
+    for (const auto& [text, number] : cabinets)
+        EXPECT_EQ(CabinetNumber(text), number) << text;
     EXPECT_EQ(CutText(QString(130, 'j'), PartTextLimit::Job).size(), 128);
     EXPECT_EQ(CutText("short", PartTextLimit::Description), "short");
 }

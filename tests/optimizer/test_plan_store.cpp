@@ -106,7 +106,9 @@ TEST_F(PlanStoreTest, BatchNumbersFollowTheHighestOfTheJob) {
     const int first = QueryValue(db(), "SELECT MIN([ID]) FROM [Parts]").toInt();
     QString error;
     EXPECT_EQ(StampBatch(db(), 6, {first, first + 1, 99999}, &error), 2) << error.toStdString();
-    EXPECT_EQ(QueryValue(db(), QStringLiteral("SELECT [Batch] FROM [Parts] WHERE [ID] = %1").arg(first)).toInt(), 6);
+    EXPECT_EQ(
+        QueryValue(db(), QStringLiteral("SELECT [Batch] FROM [Parts] WHERE [ID] = %1").arg(first)).toInt(),
+        6);
     EXPECT_EQ(NextBatchNumber(db(), 3), 7);
     EXPECT_EQ(NextBatchNumber(db(), 4), 10);
 }

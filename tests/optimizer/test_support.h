@@ -41,13 +41,16 @@ inline InstanceFile LoadInstance(const QString& path) {
     return inst;
 }
 
-inline QString TestData(const char* name) { return QStringLiteral(VORANTA_TEST_DATA "/") + name; }
+inline QString TestData(const char* name) {
+    return QStringLiteral(VORANTA_TEST_DATA "/") + name;
+}
 
 // Placed instances in placement order.
 inline std::vector<const TPart*> Placed(const tPack& run) {
     std::vector<const TPart*> out;
     for (const TPart* p : run.parts)
         if (p->placed()) out.push_back(p);
-    std::sort(out.begin(), out.end(), [](const TPart* a, const TPart* b) { return a->sequence < b->sequence; });
+    std::sort(out.begin(), out.end(),
+              [](const TPart* a, const TPart* b) { return a->sequence < b->sequence; });
     return out;
 }

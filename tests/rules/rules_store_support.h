@@ -23,7 +23,6 @@
 #include <memory>
 #include <optional>
 
-
 // One database of its own: a data folder below the test's temporary folder, opened as start-up opens it.
 class RulesDatabase {
 public:
