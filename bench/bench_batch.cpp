@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
         std::vector<double> times;
         for (int r = 0; r < repeats; ++r) {
             OptimizerControls controls = commands.controls();
-            controls.strategy = PackTightest;
+            controls.strategy = Strategy::PackTightest;
             commands.setControls(controls);
             for (int i = 0; i < session.materialsList().count(); ++i)
                 session.materialsList().at(i).strategy = -1; // every line takes the controls' strategy

@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
             continue;
         }
         const PackingJob& job = inst.job;
-        const auto trials = StrategyTrials(PackTightest, 0);
+        const auto trials = StrategyTrials(Strategy::PackTightest, 0);
         const Timed serial = timeTrials(job, trials, 1, repeats);
         const Timed parallel = timeTrials(job, trials, cores, repeats);
         const int w1 = ChooseWinner(serial.results);
@@ -109,12 +109,12 @@ int main(int argc, char** argv) {
         if (parallel.ms > 0) speedups.push_back(serial.ms / parallel.ms);
         totalSheets += sheets;
         totalBound += bound;
-        perStrategy[PackTightest].sheets += sheets;
-        perStrategy[PackTightest].bound += bound;
-        perStrategy[PackTightest].checkFailures += !faults.empty();
-        perStrategy[PackTightest].ratios.push_back(ratio);
-        perStrategy[PackTightest].ms.push_back(parallel.ms);
-        for (int strategy : {PreferCrossCuts, PreferRips}) {
+        perStrategy[Strategy::PackTightest].sheets += sheets;
+        perStrategy[Strategy::PackTightest].bound += bound;
+        perStrategy[Strategy::PackTightest].checkFailures += !faults.empty();
+        perStrategy[Strategy::PackTightest].ratios.push_back(ratio);
+        perStrategy[Strategy::PackTightest].ms.push_back(parallel.ms);
+        for (int strategy : {Strategy::PreferCrossCuts, Strategy::PreferRips}) {
             const Timed t = timeTrials(job, StrategyTrials(strategy, 0), cores, repeats);
             tPack r;
             RunPack(r, job, t.results[ChooseWinner(t.results)].settings);
@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
         "cores (median speed-up %.2f); winners differing serial/parallel: %d; layout check failures: %d\n",
         ratios.size(), totalSheets, totalBound, median(ratios), median(serialMs), median(parallelMs), cores,
         median(speedups), mismatches, checkFailures);
-    for (int strategy : {PreferCrossCuts, PreferRips, PackTightest}) {
+    for (int strategy : {Strategy::PreferCrossCuts, Strategy::PreferRips, Strategy::PackTightest}) {
         const StrategyTotals& t = perStrategy[strategy];
         std::printf(
             "strategy %-17s: sheets %d against bound %d (%.3f); median ratio %.3f; median ms %.2f on %d "

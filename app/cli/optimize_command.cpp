@@ -173,13 +173,13 @@ private:
 
 QString planSettingsText(const TMaterial& m) {
     return QStringLiteral("Level 1 \"%1\", Level 2 \"%2\", Level 3 %3, sort by %4, window %5")
-        .arg(kFitRuleNames[m.fitRule], kSplitRuleNames[m.splitRule], m.merge ? "on" : "off",
-             m.sortBy == 0 ? "width" : "length")
+        .arg(RuleName(m.fitRule), RuleName(m.splitRule), m.merge ? "on" : "off",
+             m.sortBy == PartSort::ByWidth ? "width" : "length")
         .arg(m.window);
 }
 
-QString strategyLabel(int strategy) {
-    return strategy >= 0 && strategy <= 3 ? QString::fromLatin1(kStrategyLabels[strategy]) : QString();
+QString strategyLabel(std::optional<Strategy> strategy) {
+    return strategy ? QString::fromLatin1(StrategyLabel(*strategy)) : QString();
 }
 
 void printLabels(const StatisticTexts& t) {
@@ -211,19 +211,19 @@ void printText(const QString& job, OpenSession& open, bool pieces) {
         if (!m.checked) continue;
         printLabels(StatisticLabels(MaterialStatistics(m), sqFeet, open.session().translator()));
         if (m.skipped > 0) std::printf("  %d part(s) too large for the sheet, skipped\n", m.skipped);
-        for (const tFreeRect* s : usedPieces(m.run)) {
+        for (const tFreeRect* s : usedPieces(*m.run)) {
             int count = 0;
-            for (const TPart* p : m.run.parts)
+            for (const TPart* p : m.run->parts)
                 count += p->sheet == s->sheet;
             std::printf("  sheet %d%s %s x %s: cut plan %d, routing plan %d, %d piece(s)\n", s->sheet + 1,
                         s->isOffCut ? " (off cut)" : "", qPrintable(FormatLength(unit, s->length)),
                         qPrintable(FormatLength(unit, s->width)), s->cutPlan, s->routePlan, count);
             if (!pieces) continue;
-            for (const TPart* p : m.run.parts) {
+            for (const TPart* p : m.run->parts) {
                 if (p->sheet != s->sheet) continue;
                 std::printf("    %-8s row %-5d at %8.1f %8.1f  %8.1f x %-8.1f%s  %s\n",
                             qPrintable(p->details ? p->details->PartID : QString()), p->partId,
-                            p->x + m.run.trim, p->y + m.run.trim, p->length, p->width,
+                            p->x + m.run->trim, p->y + m.run->trim, p->length, p->width,
                             p->rotated ? " turned" : "",
                             qPrintable(p->details ? p->details->Description : QString()));
             }
@@ -254,25 +254,25 @@ void printJson(const QString& job, OpenSession& open) {
         o.insert("thickness", m.thickness);
         o.insert("optimized", m.checked);
         o.insert("strategy", strategyLabel(m.strategy));
-        o.insert("settings", QJsonObject{{"fitRule", m.fitRule},
-                                         {"splitRule", m.splitRule},
-                                         {"sortBy", m.sortBy},
+        o.insert("settings", QJsonObject{{"fitRule", StoredRule(m.fitRule)},
+                                         {"splitRule", StoredRule(m.splitRule)},
+                                         {"sortBy", StoredRule(m.sortBy)},
                                          {"merge", m.merge},
                                          {"window", m.window}});
         o.insert("skipped", m.skipped);
         o.insert("sheetLength", m.sheetLength);
         o.insert("sheetWidth", m.sheetWidth);
-        o.insert("trim", m.run.trim);
+        o.insert("trim", m.run->trim);
         QJsonArray plans;
         if (m.checked) {
-            for (const tFreeRect* s : usedPieces(m.run)) {
+            for (const tFreeRect* s : usedPieces(*m.run)) {
                 QJsonArray pieces;
-                for (const TPart* p : m.run.parts) {
+                for (const TPart* p : m.run->parts) {
                     if (p->sheet != s->sheet) continue;
                     pieces.append(QJsonObject{{"partId", p->partId},
                                               {"PartID", p->details ? p->details->PartID : QString()},
-                                              {"x", p->x + m.run.trim},
-                                              {"y", p->y + m.run.trim},
+                                              {"x", p->x + m.run->trim},
+                                              {"y", p->y + m.run->trim},
                                               {"length", p->length},
                                               {"width", p->width},
                                               {"turned", p->rotated}});
@@ -335,10 +335,10 @@ int OptimizeCommand(const QStringList& args) {
 
     OptimizeCommands& commands = open.commands();
     OptimizerControls controls = commands.controls();
-    if (o.strategy >= 0) controls.strategy = o.strategy;
-    if (o.fit >= 0) controls.fitRule = o.fit;
-    if (o.split >= 0) controls.splitRule = o.split;
-    if (o.sort >= 0) controls.sortBy = o.sort;
+    if (o.strategy >= 0) controls.strategy = *RuleFromStored<Strategy>(o.strategy);
+    if (o.fit >= 0) controls.fitRule = *RuleFromStored<FitRule>(o.fit);
+    if (o.split >= 0) controls.splitRule = *RuleFromStored<SplitRule>(o.split);
+    if (o.sort >= 0) controls.sortBy = *RuleFromStored<PartSort>(o.sort);
     if (o.merge >= 0) controls.merge = o.merge == 1;
     if (!o.window.isEmpty()) controls.windowText = o.window;
     controls.offcuts = o.offcuts;
@@ -350,15 +350,15 @@ int OptimizeCommand(const QStringList& args) {
     const bool done = runCancellable(open, [&] {
         if (line >= 0) {
             list.select(line);
-            return commands.Optimize();
+            return commands.Optimize() && commands.waitForFinished();
         }
         // Without settings: the Batch command, each material with its own stored settings or the defaults.
-        if (!settingsGiven) return commands.Batch();
+        if (!settingsGiven) return commands.Batch() && commands.waitForFinished();
         // Every material with the settings given: what the Optimize button does line by line.
         for (int i = 0; i < list.count(); ++i) {
             list.select(i);
             commands.setControls(controls);
-            if (!commands.Optimize()) return false;
+            if (!commands.Optimize() || !commands.waitForFinished()) return false;
         }
         return true;
     });
@@ -378,7 +378,7 @@ int StatsCommand(const QStringList& args) {
         c.offcuts = o.offcuts;
         return c;
     }());
-    runCancellable(open, [&] { return open.commands().RestorePlans(); });
+    runCancellable(open, [&] { return open.commands().RestorePlans() && open.commands().waitForFinished(); });
     return finish("stats", open, o);
 }
 

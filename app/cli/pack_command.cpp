@@ -59,15 +59,19 @@ QString parseOptions(const QStringList& args, PackOptions& o) {
         } else if (a == "--json") {
             o.json = true;
         } else if (a == "--fit") {
-            if (!value(v) || !parseInt(v, 0, 2, o.settings.fitRule)) return "--fit takes 0, 1 or 2";
+            int n = 0;
+            if (!value(v) || !parseInt(v, 0, 2, n)) return "--fit takes 0, 1 or 2";
+            o.settings.fitRule = *RuleFromStored<FitRule>(n);
         } else if (a == "--split") {
-            if (!value(v) || !parseInt(v, 0, 5, o.settings.splitRule)) return "--split takes 0 to 5";
+            int n = 0;
+            if (!value(v) || !parseInt(v, 0, 5, n)) return "--split takes 0 to 5";
+            o.settings.splitRule = *RuleFromStored<SplitRule>(n);
         } else if (a == "--sort") {
             if (!value(v)) return "--sort takes width or length";
             if (v == "width" || v == "0")
-                o.settings.sortBy = 0;
+                o.settings.sortBy = PartSort::ByWidth;
             else if (v == "length" || v == "1")
-                o.settings.sortBy = 1;
+                o.settings.sortBy = PartSort::ByLength;
             else
                 return "--sort takes width or length";
         } else if (a == "--window") {
@@ -94,10 +98,10 @@ QString parseOptions(const QStringList& args, PackOptions& o) {
 }
 
 QJsonObject settingsJson(const PackSettings& s) {
-    return {{"fitRule", s.fitRule},
-            {"splitRule", s.splitRule},
+    return {{"fitRule", StoredRule(s.fitRule)},
+            {"splitRule", StoredRule(s.splitRule)},
             {"merge", s.merge},
-            {"sortBy", s.sortBy},
+            {"sortBy", StoredRule(s.sortBy)},
             {"window", s.window}};
 }
 
@@ -107,8 +111,8 @@ void printText(const InstanceFile& inst, const tPack& run, const PackSettings& s
     std::printf("%s: sheet %g x %g, kerf %g, trim %g%s\n", qPrintable(inst.name), job.sheetLength,
                 job.sheetWidth, job.kerf, job.trim, job.grain ? ", grain" : "");
     std::printf("settings: Level 1 \"%s\", Level 2 \"%s\", Level 3 %s, sort by %s, window %d\n",
-                kFitRuleNames[s.fitRule], kSplitRuleNames[s.splitRule], s.merge ? "on" : "off",
-                s.sortBy == 0 ? "width" : "length", s.window);
+                RuleName(s.fitRule), RuleName(s.splitRule), s.merge ? "on" : "off",
+                s.sortBy == PartSort::ByWidth ? "width" : "length", s.window);
     for (const tFreeRect* piece : shown) {
         int count = 0;
         for (const TPart* p : run.parts)
@@ -218,7 +222,7 @@ int PackCommand(const QStringList& args) {
     if (o.allTrials) {
         TrialOptions topt;
         topt.threads = o.threads;
-        trials = RunTrials(inst.job, StrategyTrials(PackTightest, settings.window), topt);
+        trials = RunTrials(inst.job, StrategyTrials(Strategy::PackTightest, settings.window), topt);
         const int winner = ChooseWinner(trials);
         if (winner >= 0) settings = trials[winner].settings;
     }

@@ -37,8 +37,8 @@ void tPack::packLoop(int window) {
     sorted = parts;
     std::stable_sort(sorted.begin(), sorted.end(), [this](const TPart* a, const TPart* b) {
         if (a->cabinetNumber != b->cabinetNumber) return a->cabinetNumber < b->cabinetNumber;
-        const double ka = sortBy == 0 ? a->length : a->width;
-        const double kb = sortBy == 0 ? b->length : b->width;
+        const double ka = sortBy == PartSort::ByWidth ? a->length : a->width;
+        const double kb = sortBy == PartSort::ByWidth ? b->length : b->width;
         if (ka != kb) return ka > kb;
         return a->partId < b->partId;
     });
@@ -106,7 +106,7 @@ void tPack::rebuildActiveCache() {
         m_aLen[i] = r->length;
         m_aWid[i] = r->width;
         // Without any rotation every part is offered as it lies, even one that must turn.
-        m_aAsLies[i] = noRotation || r->Rotate < RotateMust;
+        m_aAsLies[i] = noRotation || r->Rotate != RotateRule::Must;
         m_aTurn[i] = MayTurn(*r);
         m_minArea = std::min(m_minArea, r->area);
         m_minSide = std::min(m_minSide, std::min(r->length, r->width));
@@ -157,7 +157,7 @@ void tPack::rebuildUniverse() {
         m_uArea[i] = r->area;
         m_uLen[i] = r->length;
         m_uWid[i] = r->width;
-        m_uAsLies[i] = noRotation || r->Rotate < RotateMust;
+        m_uAsLies[i] = noRotation || r->Rotate != RotateRule::Must;
         m_uTurn[i] = MayTurn(*r);
         m_uMinArea = std::min(m_uMinArea, r->area);
         m_uMinSide = std::min(m_uMinSide, std::min(r->length, r->width));
@@ -226,13 +226,14 @@ void tPack::localBest(tFreeRect& f) {
         const double dl = std::fabs(f.length - m_aLen[i]);
         const double dw = std::fabs(f.width - m_aWid[i]);
         switch (fitRule) {
-        case 0:
+        case FitRule::CrossCut:
             return std::min(dl, dw);
-        case 1:
+        case FitRule::Rip:
             return std::max(dl, dw);
-        default:
-            return f.area - m_aArea[i];
+        case FitRule::BestArea:
+            break;
         }
+        return f.area - m_aArea[i];
     };
     // Start position by bisection, as if active were in ascending area order.
     const int32_t lo = bisect(m_aArea, f.area);
@@ -350,22 +351,22 @@ void tPack::split(const tFreeRect& f, double pl, double pw) {
     const double dw = f.width - pw;
     bool fullLength;
     switch (splitRule) {
-    case 0:
+    case SplitRule::CrossCut1:
         fullLength = f.length <= f.width;
         break;
-    case 1:
+    case SplitRule::CrossCut2:
         fullLength = dl <= dw;
         break;
-    case 2:
+    case SplitRule::Rip1:
         fullLength = f.length > f.width;
         break;
-    case 3:
+    case SplitRule::Rip2:
         fullLength = dl > dw;
         break;
-    case 4:
+    case SplitRule::BestArea1:
         fullLength = pl * dw > dl * pw;
         break;
-    case 5:
+    case SplitRule::BestArea2:
         fullLength = pl * dw <= dl * pw;
         break;
     default:

@@ -109,8 +109,9 @@ bool ParseInstanceText(const QByteArray& text, const QString& name, InstanceFile
                 if (!readCount(f[i + 1], v))
                     return fail(QStringLiteral("\"%1\" needs a whole number").arg(QString::fromUtf8(f[i])));
                 if (f[i] == "rotate") {
-                    if (v < 0 || v > 3) return fail(QStringLiteral("rotate must be 0, 1, 2 or 3"));
-                    row.rotate = v;
+                    const std::optional<RotateRule> rule = RuleFromStored<RotateRule>(v);
+                    if (!rule) return fail(QStringLiteral("rotate must be 0, 1, 2 or 3"));
+                    row.rotate = *rule;
                 } else if (f[i] == "cabinet") {
                     row.cabinetNumber = v;
                 } else {

@@ -11,9 +11,9 @@ QString SheetThicknessText(double thickness) {
     return FormatNumberPattern(thickness, "#.0##");
 }
 
-std::optional<PackingJob> LoadMaterialStock(const QSqlDatabase& db, TMaterial& material,
+std::optional<SheetStock> LoadMaterialStock(const QSqlDatabase& db, const QString& name, double thickness,
                                             const StockOptions& options, QString* error) {
-    auto fail = [&](const QString& why) -> std::optional<PackingJob> {
+    auto fail = [&](const QString& why) -> std::optional<SheetStock> {
         if (error) *error = why;
         return std::nullopt;
     };
@@ -23,16 +23,17 @@ std::optional<PackingJob> LoadMaterialStock(const QSqlDatabase& db, TMaterial& m
             QStringLiteral("SELECT [MaterialID], [Length], [Width], [KF], [Cost], [WD], [HT], [HasGrain] "
                            "FROM [Material] WHERE [Material] = ? AND [Thickness] = ? ORDER BY [MaterialID]")))
         return fail(q.lastError().text());
-    q.addBindValue(material.name);
-    q.addBindValue(SheetThicknessText(material.thickness));
+    q.addBindValue(name);
+    q.addBindValue(SheetThicknessText(thickness));
     if (!q.exec()) return fail(q.lastError().text());
     if (!q.next()) {
         if (q.lastError().isValid()) return fail(q.lastError().text());
         return fail(
-            QStringLiteral("No sheet of %1 %2").arg(material.name, SheetThicknessText(material.thickness)));
+            QStringLiteral("No sheet of %1 %2").arg(name, SheetThicknessText(thickness)));
     }
     const int sheetRow = q.value(0).toInt();
-    PackingJob job;
+    SheetStock found;
+    PackingJob& job = found.job;
     job.sheetLength = ReadStorageLength(q.value(1).toString());
     job.sheetWidth = ReadStorageLength(q.value(2).toString());
     job.kerf = q.value(3).toDouble();
@@ -41,12 +42,11 @@ std::optional<PackingJob> LoadMaterialStock(const QSqlDatabase& db, TMaterial& m
     job.noRotation = options.noRotation;
     job.useOffcuts = options.useOffcuts;
 
-    material.kerf = job.kerf;
-    material.cost = q.value(4).toDouble();
-    material.sheetWidth = q.value(5).toDouble();
-    material.sheetLength = q.value(6).toDouble();
-    material.sheetArea = material.sheetWidth * material.sheetLength;
-    material.noGrain = !job.grain;
+    found.sheet.kerf = job.kerf;
+    found.sheet.cost = q.value(4).toDouble();
+    found.sheet.sheetWidth = q.value(5).toDouble();
+    found.sheet.sheetLength = q.value(6).toDouble();
+    found.sheet.noGrain = !job.grain;
     q.finish();
 
     if (options.useOffcuts) {
@@ -68,5 +68,5 @@ std::optional<PackingJob> LoadMaterialStock(const QSqlDatabase& db, TMaterial& m
         }
         if (o.lastError().isValid()) return fail(o.lastError().text());
     }
-    return job;
+    return found;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The sheet of a material and its off cuts, read from the job database into a packing problem.
 
+#include "optimizer/material.h"
 #include "optimizer/packing_job.h"
 
 #include <QSqlDatabase>
@@ -18,9 +19,15 @@ struct StockOptions {
 // The text a material's thickness is stored with in the sheet table: "#.0##".
 QString SheetThicknessText(double thickness);
 
-// Finds the sheet row of the material (its name and its thickness as stored), fills the material's cost,
-// kerf, sheet sizes and grain, and returns the packing problem without parts: the sheet, trim, kerf, grain
-// and, when wanted, every off cut of the sheet row Quantity times. None when there is no sheet row or the
+// A material's packing problem without parts, and the sheet row's figures.
+struct SheetStock {
+    PackingJob job;
+    MaterialSheet sheet;
+};
+
+// Finds the sheet row of the material (its name and its thickness as stored) and returns the packing
+// problem without parts: the sheet, trim, kerf, grain and, when wanted, every off cut of the sheet row
+// Quantity times, with the row's cost, kerf, sizes and grain. None when there is no sheet row or the
 // database fails (error says which).
-std::optional<PackingJob> LoadMaterialStock(const QSqlDatabase& db, TMaterial& material,
+std::optional<SheetStock> LoadMaterialStock(const QSqlDatabase& db, const QString& name, double thickness,
                                             const StockOptions& options, QString* error = nullptr);

@@ -1,11 +1,13 @@
-// Optimizing one material: loading, trials, the final run and its figures.
+// Optimizing one material: reading its problem, packing it apart, applying the result.
 #include "optimizer/optimize_material.h"
 
+#include "optimizer/layout_checker.h"
 #include "optimizer/material_stock.h"
-#include "optimizer/part_loader.h"
+#include "optimizer/sheet_info.h"
 #include "rules/cnc_switches.h"
 
 #include <QElapsedTimer>
+#include <QtGlobal>
 
 #include <unordered_set>
 
@@ -18,42 +20,45 @@ void DropUnusedStock(tPack& run) {
         if (!holding.contains(run.stock[static_cast<size_t>(i)].sheet)) run.DropStock(i);
 }
 
-OptimizeOutcome OptimizeMaterial(const QSqlDatabase& db, const CncSwitches& switches,
-                                 const EdgingList& edgings, TMaterial& material,
-                                 const OptimizeRequest& request, OptimizeLists& lists) {
-    OptimizeOutcome out;
-    out.strategy = request.strategy;
-    out.settings = request.controls;
-    if (request.restoreSettings && material.strategy != -1) {
-        out.strategy = material.strategy;
-        out.settings = {material.fitRule, material.splitRule, material.sortBy, material.merge,
-                        material.window};
+std::optional<MaterialPackInput> ReadMaterialPack(const QSqlDatabase& db, const CncSwitches& switches,
+                                                  const EdgingList& edgings, const TMaterial& material,
+                                                  const OptimizeRequest& request, QString* error) {
+    MaterialPackInput in;
+    in.materialId = material.materialId;
+    in.strategy = request.strategy;
+    in.settings = request.controls;
+    if (request.restoreSettings && material.strategy) {
+        in.strategy = *material.strategy;
+        in.settings = {material.fitRule, material.splitRule, material.sortBy, material.merge, material.window};
     }
-    if (!request.restoreSettings) lists.clear();
-    const size_t skippedBefore = lists.skipped.size();
-    auto finish = [&] {
-        material.skipped = static_cast<int32_t>(lists.skipped.size() - skippedBefore);
-        return out;
-    };
+    in.clearLists = !request.restoreSettings;
+    in.useOffcuts = request.useOffcuts;
 
-    MaterialParts parts;
     if (!LoadMaterialParts(db, request.projectId, material.materialId, edgings, PaddingFromSwitches(switches),
-                           parts, &out.error))
-        return finish();
+                           in.parts, error))
+        return std::nullopt;
     const StockOptions stock{request.trim, switches.flag("cbDxfIgnoreRotation"), request.useOffcuts};
-    std::optional<PackingJob> job = LoadMaterialStock(db, material, stock, &out.error);
-    if (!job) return finish();
-    job->rows = parts.rows;
+    std::optional<SheetStock> sheet = LoadMaterialStock(db, material.name, material.thickness, stock, error);
+    if (!sheet) return std::nullopt;
+    in.job = std::move(sheet->job);
+    in.sheet = sheet->sheet;
+    in.job.rows = std::move(in.parts.rows);
+    in.parts.rows.clear();
+    return in;
+}
 
+MaterialPackResult PackMaterial(const MaterialPackInput& in, const TrialOptions& trials) {
+    MaterialPackResult out;
+    out.strategy = in.strategy;
+    out.settings = in.settings;
     QElapsedTimer ticks;
     ticks.start();
 
-    if (out.strategy < ManualStrategy) {
-        const std::vector<PackSettings> trials = StrategyTrials(out.strategy, out.settings.window);
-        out.trialCount = static_cast<int>(trials.size());
-        const std::vector<TrialResult> results = RunTrials(*job, trials, request.trials);
-        if (request.trials.cancel && request.trials.cancel->load()) {
-            // The material keeps its last result, skipped count included.
+    if (in.strategy != Strategy::Manual) {
+        const std::vector<PackSettings> settings = StrategyTrials(in.strategy, in.settings.window);
+        out.trialCount = static_cast<int>(settings.size());
+        const std::vector<TrialResult> results = RunTrials(in.job, settings, trials);
+        if (trials.cancel && trials.cancel->load()) {
             out.cancelled = true;
             return out;
         }
@@ -64,31 +69,76 @@ OptimizeOutcome OptimizeMaterial(const QSqlDatabase& db, const CncSwitches& swit
     // The final run records the sheet-size decisions; they do not depend on the settings, so they are
     // those of the first trial.
     LoadRecord record;
-    tPack& run = material.run;
-    LoadRun(run, *job, out.settings, &record);
-    ApplyPartExtras(run, parts);
+    out.run = std::make_unique<tPack>();
+    tPack& run = *out.run;
+    LoadRun(run, in.job, out.settings, &record);
+    ApplyPartExtras(run, in.parts);
     out.packError = run.Pack(out.settings.window);
     run.SortResults();
     run.NumberPlans();
+#ifndef NDEBUG
+    // Every plan a debug build shows has passed the independent check.
+    if (out.packError.isEmpty()) {
+        const std::vector<std::string> faults = CheckLayout(run, in.job);
+        if (!faults.empty()) {
+            out.packError = QStringLiteral("The cut plan fails its check: %1").arg(QString::fromStdString(faults.front()));
+            qWarning("%s", qPrintable(out.packError));
+        }
+    }
+#endif
+    // Off cuts the plan passed over still count as used; only then are they dropped from the list.
+    out.sheetCount = run.stockCount - 1;
+    if (in.useOffcuts) DropUnusedStock(run);
     for (int i : record.accepted)
-        lists.accepted.push_back(parts.ids[static_cast<size_t>(i)]);
+        out.accepted.push_back(in.parts.ids[static_cast<size_t>(i)]);
     for (int i : record.skipped)
-        lists.skipped.push_back(parts.ids[static_cast<size_t>(i)]);
+        out.skipped.push_back(in.parts.ids[static_cast<size_t>(i)]);
+    out.time = static_cast<int32_t>(ticks.elapsed());
+    return out;
+}
 
-    material.time = static_cast<int32_t>(ticks.elapsed());
+void ApplyMaterialResult(TMaterial& material, const MaterialPackInput& in, MaterialPackResult&& result,
+                         OptimizeLists& lists) {
+    if (result.cancelled || !result.run) return;
+    if (in.clearLists) lists.clear();
+    lists.accepted.insert(lists.accepted.end(), result.accepted.begin(), result.accepted.end());
+    lists.skipped.insert(lists.skipped.end(), result.skipped.begin(), result.skipped.end());
+
+    material.setSheet(in.sheet);
+    material.run = std::move(result.run);
+    const tPack& run = *material.run;
+    material.skipped = static_cast<int32_t>(result.skipped.size());
+    material.time = result.time;
     material.usedArea = run.stockArea;
     material.partsArea = run.partsArea;
     material.partCount = run.partCount;
-    material.sheetCount = run.stockCount - 1;
-    material.strategy = out.strategy;
-    material.merge = out.settings.merge;
-    material.sortBy = out.settings.sortBy;
-    material.fitRule = out.settings.fitRule;
-    material.splitRule = out.settings.splitRule;
-    material.window = out.settings.window;
-    material.shownSheets.clear(); // the stock list is rebuilt; the layout list asks anew
+    material.sheetCount = result.sheetCount;
+    material.strategy = result.strategy;
+    material.merge = result.settings.merge;
+    material.sortBy = result.settings.sortBy;
+    material.fitRule = result.settings.fitRule;
+    material.splitRule = result.settings.splitRule;
+    material.window = result.settings.window;
+    material.shownSheets.clear(); // the stock list is new; the layout list asks anew
+    material.sheetInfo.clear();   // its records point at the old run's pieces
+}
 
-    if (request.useOffcuts) DropUnusedStock(run);
-    out.ok = true;
-    return finish();
+OptimizeOutcome OptimizeMaterial(const QSqlDatabase& db, const CncSwitches& switches,
+                                 const EdgingList& edgings, TMaterial& material,
+                                 const OptimizeRequest& request, OptimizeLists& lists,
+                                 const TrialOptions& trials) {
+    OptimizeOutcome out;
+    out.strategy = request.strategy;
+    out.settings = request.controls;
+    std::optional<MaterialPackInput> in = ReadMaterialPack(db, switches, edgings, material, request, &out.error);
+    if (!in) return out;
+    MaterialPackResult result = PackMaterial(*in, trials);
+    out.cancelled = result.cancelled;
+    out.strategy = result.strategy;
+    out.settings = result.settings;
+    out.trialCount = result.trialCount;
+    out.packError = result.packError;
+    out.ok = !result.cancelled;
+    ApplyMaterialResult(material, *in, std::move(result), lists);
+    return out;
 }

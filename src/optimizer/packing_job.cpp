@@ -2,7 +2,7 @@
 #include "optimizer/packing_job.h"
 
 #include <algorithm>
-#include <chrono>
+#include <exception>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -43,42 +43,53 @@ QString RunPack(tPack& run, const PackingJob& job, const PackSettings& settings,
     return error;
 }
 
-std::vector<PackSettings> StrategyTrials(int strategy, int window) {
+std::vector<PackSettings> StrategyTrials(Strategy strategy, int window) {
     std::vector<PackSettings> trials;
-    for (int sortBy = 0; sortBy <= 1; ++sortBy)
-        for (int fit = 0; fit <= 2; ++fit)
-            for (int split = 0; split <= 5; ++split)
+    for (int sortBy = 0; sortBy < kRuleCount<PartSort>; ++sortBy)
+        for (int fit = 0; fit < kRuleCount<FitRule>; ++fit)
+            for (int split = 0; split < kRuleCount<SplitRule>; ++split)
                 for (int merge = 0; merge <= 1; ++merge) {
-                    const bool wanted = (strategy == PreferCrossCuts && fit == 0 && split <= 1) ||
-                                        (strategy == PreferRips && fit == 1 && (split == 2 || split == 3)) ||
-                                        strategy == PackTightest;
-                    if (wanted) trials.push_back({fit, split, sortBy, merge == 1, window});
+                    const bool wanted = (strategy == Strategy::PreferCrossCuts && fit == 0 && split <= 1) ||
+                                        (strategy == Strategy::PreferRips && fit == 1 && (split == 2 || split == 3)) ||
+                                        strategy == Strategy::PackTightest;
+                    if (wanted)
+                        trials.push_back({static_cast<FitRule>(fit), static_cast<SplitRule>(split),
+                                          static_cast<PartSort>(sortBy), merge == 1, window});
                 }
     return trials;
 }
 
+namespace {
+
+QString PackTrial(tPack& run, const PackingJob& job, const PackSettings& settings) {
+    LoadRun(run, job, settings);
+    return run.Pack(settings.window);
+}
+
+// One trial into its result slot. Whatever goes wrong stays inside the trial: it is marked not done and
+// the others go on.
+void RunOneTrial(tPack& run, const PackingJob& job, const PackSettings& settings, const TrialRunner& runner,
+                 TrialResult& result) {
+    result.settings = settings;
+    try {
+        result.error = runner ? runner(run, job, settings) : PackTrial(run, job, settings);
+        result.done = result.error.isEmpty();
+        if (result.done) result.last = run.LastSheet();
+    } catch (const std::exception& e) {
+        result.done = false;
+        result.error = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        result.done = false;
+        result.error = QStringLiteral("unknown failure");
+    }
+}
+
+} // namespace
+
 std::vector<TrialResult> RunTrials(const PackingJob& job, const std::vector<PackSettings>& trials,
                                    const TrialOptions& options) {
     std::vector<TrialResult> results(trials.size());
-    std::atomic<size_t> next{0};
-    std::atomic<int> finished{0};
-    std::mutex mutex;
-    std::condition_variable changed;
     auto cancelled = [&] { return options.cancel && options.cancel->load(); };
-    auto worker = [&] {
-        tPack run; // one run per thread, reused so its lists keep their capacity
-        for (size_t i; (i = next.fetch_add(1)) < trials.size();) {
-            if (cancelled()) return;
-            LoadRun(run, job, trials[i]);
-            run.Pack(trials[i].window);
-            results[i] = {trials[i], run.LastSheet(), true};
-            {
-                const std::lock_guard lock(mutex);
-                ++finished;
-            }
-            changed.notify_one();
-        }
-    };
     int threads =
         options.threads > 0 ? options.threads : static_cast<int>(std::thread::hardware_concurrency());
     threads = std::clamp(threads, 1, static_cast<int>(std::max<size_t>(1, trials.size())));
@@ -93,32 +104,47 @@ std::vector<TrialResult> RunTrials(const PackingJob& job, const std::vector<Pack
         // Serial on the calling thread: one trial after another, reporting each.
         tPack run;
         for (size_t i = 0; i < trials.size() && !cancelled(); ++i) {
-            LoadRun(run, job, trials[i]);
-            run.Pack(trials[i].window);
-            results[i] = {trials[i], run.LastSheet(), true};
+            RunOneTrial(run, job, trials[i], options.runTrial, results[i]);
             report(static_cast<int>(i) + 1);
         }
         return results;
     }
-    std::atomic<int> running{threads};
-    std::vector<std::thread> pool;
-    for (int t = 0; t < threads; ++t)
-        pool.emplace_back([&] {
-            worker();
+
+    std::atomic<size_t> next{0};
+    std::mutex mutex;
+    std::condition_variable changed;
+    int finished = 0; // guarded by mutex
+    int running = threads;
+    auto worker = [&] {
+        tPack run; // one run per thread, reused so its lists keep their capacity
+        for (size_t i; (i = next.fetch_add(1)) < trials.size();) {
+            if (cancelled()) break;
+            RunOneTrial(run, job, trials[i], options.runTrial, results[i]);
             {
                 const std::lock_guard lock(mutex);
-                --running;
+                ++finished;
             }
             changed.notify_one();
-        });
-    // The calling thread reports progress as trials finish, so its callback may touch what that thread owns.
-    for (;;) {
+        }
+        {
+            const std::lock_guard lock(mutex);
+            --running;
+        }
+        changed.notify_one();
+    };
+    std::vector<std::thread> pool;
+    pool.reserve(static_cast<size_t>(threads));
+    for (int t = 0; t < threads; ++t)
+        pool.emplace_back(worker);
+    // The calling thread reports progress as trials finish, so its callback may touch what that thread
+    // owns. It sleeps until a trial finishes or every worker has stopped.
+    for (int seen = 0;;) {
         std::unique_lock lock(mutex);
-        changed.wait_for(lock, std::chrono::milliseconds(50));
-        const int done = finished.load();
-        const bool allStopped = running.load() == 0;
+        changed.wait(lock, [&] { return finished != seen || running == 0; });
+        seen = finished;
+        const bool allStopped = running == 0;
         lock.unlock();
-        report(done);
+        report(seen);
         if (allStopped) break;
     }
     for (std::thread& t : pool)

@@ -29,22 +29,11 @@ struct PackingJob {
     double stockWidth() const { return sheetWidth - 2 * trim; }
 };
 
-enum Strategy : int { PreferCrossCuts = 0, PreferRips = 1, PackTightest = 2, ManualStrategy = 3 };
-
-// The names of the strategies, of their short form in the strategy label, of the fit rules ("Level 1") and
-// of the split rules ("Level 2"), by value.
-inline constexpr const char* kStrategyNames[] = {"Prefer Cross Cuts", "Prefer Rips", "Pack Tightest",
-                                                 "Manual"};
-inline constexpr const char* kStrategyLabels[] = {"Cross Cuts", "Rips", "Tightest", "Manual"};
-inline constexpr const char* kFitRuleNames[] = {"Cross Cut", "Rip", "Best Area"};
-inline constexpr const char* kSplitRuleNames[] = {"Cross Cut 1", "Cross Cut 2", "Rip 1",
-                                                  "Rip 2",       "Best Area 1", "Best Area 2"};
-
 // Fit rule ("Level 1"), split rule ("Level 2"), merging ("Level 3"), sort order and sliding window.
 struct PackSettings {
-    int fitRule = 0;
-    int splitRule = 0;
-    int sortBy = 0;
+    FitRule fitRule = FitRule::CrossCut;
+    SplitRule splitRule = SplitRule::CrossCut1;
+    PartSort sortBy = PartSort::ByWidth;
     bool merge = false;
     int window = 0;
     bool operator==(const PackSettings&) const = default;
@@ -65,13 +54,17 @@ QString RunPack(tPack& run, const PackingJob& job, const PackSettings& settings,
 
 // The trial combinations of a strategy, in the order that decides ties: sort order outermost, then fit
 // rule, split rule, and merge off before on. Manual has none.
-std::vector<PackSettings> StrategyTrials(int strategy, int window);
+std::vector<PackSettings> StrategyTrials(Strategy strategy, int window);
 
 struct TrialResult {
     PackSettings settings;
     LastSheetInfo last;
-    bool done = false;
+    bool done = false; // the trial ran to its end without a failure
+    QString error;     // why a trial that ran did not finish
 };
+
+// Packs one trial into run and returns the packer's failure text, if any. The default loads and packs.
+using TrialRunner = std::function<QString(tPack& run, const PackingJob& job, const PackSettings& settings)>;
 
 struct TrialOptions {
     int threads = 0; // 0: one per core; 1: serial on the calling thread
@@ -79,12 +72,15 @@ struct TrialOptions {
     // Called on the calling thread with 1, 2, ... up to the number of finished trials, as they finish; it
     // may set the cancel flag.
     std::function<void(int)> progress;
+    // How a trial is packed; empty for the packer itself.
+    TrialRunner runTrial;
 };
 
-// Runs every trial; the results stand in trial order whatever thread ran them.
+// Runs every trial; the results stand in trial order whatever thread ran them. A trial that fails (the
+// packer reports a failure or throws) is not done, so it never wins.
 std::vector<TrialResult> RunTrials(const PackingJob& job, const std::vector<PackSettings>& trials,
                                    const TrialOptions& options = {});
 
 // Index of the winning trial: fewest sheets (number of the last used piece), then least part area on
-// the last sheet, then the earliest trial. -1 when no trial finished.
+// the last sheet, then the earliest trial. -1 when no trial finished without a failure.
 int ChooseWinner(const std::vector<TrialResult>& results);

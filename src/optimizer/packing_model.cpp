@@ -3,7 +3,6 @@
 
 #include "optimizer/guillotine_tree.h"
 #include "optimizer/packing_tolerance.h"
-#include "optimizer/sheet_info.h"
 
 #include "core/units.h"
 
@@ -62,20 +61,21 @@ std::vector<tFreeRect> tPack::FreeRectsOfSheet(int32_t sheet) const {
     return out;
 }
 
-bool tPack::AcceptPart(double SL, double SW, int32_t rotate, double pl, double pw) {
+bool tPack::AcceptPart(double SL, double SW, RotateRule rotate, double pl, double pw) {
     // A part without a positive, finite size cannot be cut; it is refused like an oversized one.
     if (!(pl > 0) || !(pw > 0) || !std::isfinite(pl) || !std::isfinite(pw)) return false;
     const double tol = kFitTolerance;
     if (std::min(pl, pw) > std::min(SL, SW) + tol || std::max(pl, pw) > std::max(SL, SW) + tol) return false;
     switch (rotate) {
-    case RotateMust:
+    case RotateRule::Must:
         return !(pl > SW + tol || pw > SL + tol);
-    case RotateIfNoGrain:
-    case RotateNever:
+    case RotateRule::IfNoGrain:
+    case RotateRule::Never:
         return !(pl > SL + tol || pw > SW + tol);
-    default:
+    case RotateRule::Allowed:
         return true;
     }
+    return true;
 }
 
 bool tPack::AddPart(const PartRowInput& row) {
@@ -97,7 +97,7 @@ bool tPack::AddPart(const PartRowInput& row) {
     p.PartType = row.PartType;
     p.CabType = row.CabType;
     p.FrameType = row.FrameType;
-    p.noRotate = row.rotate == RotateNever;
+    p.noRotate = row.rotate == RotateRule::Never;
     p.details = row.details;
     parts.push_back(&p);
     partCount += row.quantity;
@@ -130,13 +130,15 @@ int32_t tPack::AddStock(double length, double width, bool isOffCut) {
 bool tPack::MayTurn(const TPart& p) const {
     if (noRotation) return false;
     switch (p.Rotate) {
-    case RotateIfNoGrain:
+    case RotateRule::IfNoGrain:
         return freeRotate;
-    case RotateNever:
+    case RotateRule::Never:
         return false;
-    default:
+    case RotateRule::Allowed:
+    case RotateRule::Must:
         return true;
     }
+    return true;
 }
 
 void tPack::SortResults() {
@@ -244,12 +246,9 @@ std::vector<tFreeRect*> tPack::ShownSheets(int thumbNails) {
     return shown;
 }
 
-void tPack::PartsOfSheet(int32_t sheet, std::vector<TPart*>& out, int32_t planIndex) {
-    for (TPart* p : parts) {
-        if (p->sheet != sheet) continue;
-        if (planIndex > 0) p->planIndex = planIndex;
-        out.push_back(p);
-    }
+void tPack::PartsOfSheet(int32_t sheet, std::vector<TPart*>& out) const {
+    for (TPart* p : parts)
+        if (p->sheet == sheet) out.push_back(p);
 }
 
 const tFreeRect* tPack::StockPiece(int32_t sheet) const {
@@ -282,23 +281,4 @@ void tPack::DropStock(int32_t index) {
     if (index < 0 || static_cast<size_t>(index) >= stock.size()) return;
     stock.erase(stock.begin() + index);
     --stockCount;
-}
-
-TMaterial::TMaterial(int32_t id, const QString& materialName, double materialThickness)
-    : materialId(id), name(materialName), thickness(RoundHalfAway(materialThickness, 3)) {}
-
-TMaterial::~TMaterial() = default;
-
-QString TMaterial::DisplayText(int lengthUnit) const {
-    return QStringLiteral("%1 - %2").arg(FormatLength(lengthUnit, thickness), name);
-}
-
-void TMaterial::setPlan(const PlanSettings& p) {
-    strategy = p.strategy;
-    sortBy = p.sortBy;
-    fitRule = p.fitRule;
-    splitRule = p.splitRule;
-    merge = p.merge;
-    window = p.window;
-    layout = p.layout;
 }

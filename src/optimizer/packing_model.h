@@ -1,6 +1,8 @@
 #pragma once
 // In-memory picture of one packing run: stock pieces, free rectangles, part instances and cabinet groups.
 
+#include "optimizer/pack_rules.h"
+
 #include <QString>
 
 #include <array>
@@ -13,7 +15,6 @@
 
 class GuillotineTree;
 struct TPart;
-struct TSheetInfo;
 
 // A free rectangle, and also the record of a whole stock piece in the run's stock list.
 struct tFreeRect {
@@ -35,7 +36,6 @@ struct tFreeRect {
     int32_t routePlan = 0;
     int32_t cutPlanRun = 0;
     int32_t routePlanRun = 0;
-    TSheetInfo* info = nullptr; // owned by the TMaterial
 
     // The packer's cache of this rectangle's best candidate among the active rows (valid while the
     // active list is unchanged).
@@ -82,14 +82,6 @@ struct TPartDetails {
     std::array<double, 7> Handless{};
 };
 
-// Rotation rule of a part row.
-enum RotateRule : int32_t {
-    RotateIfNoGrain = 0, // may turn only when the material has no grain
-    RotateNever = 1,
-    RotateAllowed = 2,
-    RotateMust = 3, // must be placed turned
-};
-
 // One part instance: a row when accepted, and one copy per further placed instance.
 struct TPart {
     int32_t sheet = -1;
@@ -101,19 +93,15 @@ struct TPart {
     double area = 0;
     int32_t remaining = 0;
     bool rotated = false;
-    bool selected = false;
-    std::array<int32_t, 4> screenRect{};
-    int32_t planIndex = 0;
     double x = 0;
     double y = 0;
-    int32_t drawIndex = 0;
     int32_t partId = 0;
     int32_t version = 0;
     int32_t quantity = 0;
     double originalLength = 0;
     double originalWidth = 0;
     int32_t cabinetNumber = 0;
-    int32_t Rotate = RotateIfNoGrain;
+    RotateRule Rotate = RotateRule::IfNoGrain;
     int32_t PartType = 0;
     int32_t CabType = 0;
     int32_t FrameType = 0;
@@ -143,7 +131,7 @@ struct PartRowInput {
     double thickness = 0;
     double oversize = 0;
     int32_t quantity = 1;
-    int32_t rotate = RotateIfNoGrain;
+    RotateRule rotate = RotateRule::IfNoGrain;
     int32_t cabinetNumber = 0;
     int32_t partId = 0;
     int32_t version = 0;
@@ -170,9 +158,9 @@ public:
     bool freeRotate = false;
     bool noRotation = false;
     bool merge = false;
-    int32_t fitRule = 0;
-    int32_t splitRule = 0;
-    int32_t sortBy = 0;
+    FitRule fitRule = FitRule::CrossCut;
+    SplitRule splitRule = SplitRule::CrossCut1;
+    PartSort sortBy = PartSort::ByWidth;
 
     // Counters.
     double partsArea = 0;
@@ -207,8 +195,8 @@ public:
     void Reset();
 
     // The sheet-size test: can a part of this size and rule be cut from a trimmed sheet at all?
-    static bool AcceptPart(double stockLength, double stockWidth, int32_t rotate, double pl, double pw);
-    bool AcceptPart(int32_t rotate, double pl, double pw) const {
+    static bool AcceptPart(double stockLength, double stockWidth, RotateRule rotate, double pl, double pw);
+    bool AcceptPart(RotateRule rotate, double pl, double pw) const {
         return AcceptPart(stockLength, stockWidth, rotate, pl, pw);
     }
     // Adds an accepted row; returns false (and adds nothing) when the sheet-size test refuses it.
@@ -227,7 +215,8 @@ public:
     // Stock pieces for the layout list: 0 unique cut plans, 1 unique routing plans, 2 every sheet.
     std::vector<tFreeRect*> ShownSheets(int thumbNails);
 
-    void PartsOfSheet(int32_t sheet, std::vector<TPart*>& out, int32_t planIndex = 0);
+    // The instances placed on a stock piece, in result order.
+    void PartsOfSheet(int32_t sheet, std::vector<TPart*>& out) const;
     void VisitPlaced(const std::function<void(TPart&, const tFreeRect&)>& visit);
     TPart* FindPart(int32_t partId);
     std::vector<TPart*> PartsById(int32_t partId);
@@ -288,66 +277,4 @@ private:
     // sequence of through cuts. A sheet only gains pieces, so such a size stays refused, and so does
     // every larger one.
     std::unordered_map<int32_t, std::vector<std::pair<double, double>>> m_uncuttable;
-};
-
-// The optimizer settings that produce a material's plan: what a job keeps instead of placements.
-struct PlanSettings {
-    int32_t strategy = -1;
-    int32_t sortBy = 0;
-    int32_t fitRule = 0;
-    int32_t splitRule = 0;
-    bool merge = false;
-    int32_t window = 0;
-    int32_t layout = 0;
-    bool operator==(const PlanSettings&) const = default;
-};
-
-// One material of the job with its last packing run.
-class TMaterial {
-public:
-    TMaterial(int32_t materialId, const QString& name, double thickness);
-    ~TMaterial();
-    TMaterial(const TMaterial&) = delete;
-    TMaterial& operator=(const TMaterial&) = delete;
-
-    // The line of the materials list: thickness in the display unit, then the name.
-    QString DisplayText(int lengthUnit) const;
-
-    PlanSettings plan() const { return {strategy, sortBy, fitRule, splitRule, merge, window, layout}; }
-    void setPlan(const PlanSettings& p);
-
-    int32_t materialId = 0;
-    int32_t skipped = 0;
-    QString name;
-    double kerf = 0;
-    double cost = 0;
-    double thickness = 0;
-    double sheetWidth = 0;
-    double sheetLength = 0;
-    double sheetArea = 0;
-    int32_t partCount = 0;
-    int32_t sheetCount = 0;
-    double usedArea = 0;
-    double partsArea = 0;
-    int32_t time = 0;
-    int32_t strategy = -1;
-    int32_t sortBy = 0;
-    int32_t fitRule = 0;
-    int32_t splitRule = 0;
-    bool merge = false;
-    bool noGrain = false;
-    int32_t window = 0;
-    int32_t layout = 0;
-    tPack run;
-    std::vector<tFreeRect*> shownSheets; // not owned
-    // What the cut-plan export reads of each shown sheet; rebuilt after every optimization command.
-    std::vector<std::unique_ptr<TSheetInfo>> sheetInfo;
-    // The line's check mark: the material holds a result.
-    bool checked = false;
-
-    // The settings as last written to or read from the job's stored plans, and whether a stored plan
-    // exists (planStored) and was read (planLoaded).
-    PlanSettings storedPlan;
-    bool planStored = false;
-    bool planLoaded = false;
 };

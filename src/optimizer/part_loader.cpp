@@ -165,7 +165,18 @@ bool LoadMaterialParts(const QSqlDatabase& db, int projectId, int materialId, co
         row.CabType = integer("CabType");
         row.FrameType = integer("FrameType");
         row.version = integer("Version");
-        row.rotate = integer("Rotate");
+        const int storedRotate = integer("Rotate");
+        if (const std::optional<RotateRule> rule = RuleFromStored<RotateRule>(storedRotate)) {
+            row.rotate = *rule;
+        } else {
+            // An unknown rule is read as the column's default, the one that keeps grain.
+            row.rotate = RotateRule::IfNoGrain;
+            out.warnings << QStringLiteral("Part %1 (row %2) has the unknown rotation %3; it turns only "
+                                           "when the material has no grain.")
+                                .arg(d.PartID)
+                                .arg(row.partId)
+                                .arg(storedRotate);
+        }
         row.thickness = th;
         row.cabinetNumber = CabinetNumber(d.Cabinet);
         row.oversize = PartOversize(padding, ht, wd);

@@ -6,6 +6,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <span>
@@ -59,6 +60,7 @@ struct MaterialParts {
     std::vector<PartRowInput> rows;
     std::vector<PartRowExtras> extras; // one per row
     std::vector<int> ids;              // the ID of each row
+    QStringList warnings;              // stored values that could not be used as they stand
 };
 
 // Reads the parts of the job and material that have a quantity and are not flagged. Rows whose Length or

@@ -2,15 +2,13 @@
 #include "optimizer/sheet_info.h"
 
 void FreeSheetInfo(TMaterial& material) {
-    for (tFreeRect& s : material.run.stock)
-        s.info = nullptr;
     material.sheetInfo.clear();
 }
 
 void BuildSheetInfo(TMaterial& material, int thumbNails) {
     FreeSheetInfo(material);
-    tPack& run = material.run;
-    if (material.shownSheets.empty()) material.shownSheets = run.ShownSheets(thumbNails);
+    const tPack& run = *material.run;
+    if (material.shownSheets.empty()) material.shownSheets = material.run->ShownSheets(thumbNails);
     int32_t number = 0;
     std::vector<TPart*> onSheet;
     for (tFreeRect* stock : material.shownSheets) {
@@ -39,7 +37,6 @@ void BuildSheetInfo(TMaterial& material, int thumbNails) {
             part->placement = {part->x, part->y, p->length, p->width, stock->length, stock->width};
             sheet->parts.push_back(std::move(part));
         }
-        stock->info = sheet.get();
         material.sheetInfo.push_back(std::move(sheet));
     }
 }

@@ -2,7 +2,7 @@
 // Snapshots of a material's result for the cut-plan export: one record per shown sheet with one record per
 // part placed on it, carrying where the part lies and everything its machining needs.
 
-#include "optimizer/packing_model.h"
+#include "optimizer/material.h"
 
 #include <QString>
 
@@ -48,7 +48,7 @@ struct TSheetInfo : TInfo {
 };
 
 // Builds the records of every shown sheet of the material (computing its shown sheets with thumbNails when
-// the list is empty) and links each stock piece to its record. Earlier records are freed first.
+// the list is empty); TMaterial::infoOfSheet finds a stock piece's record. Earlier records are freed first.
 void BuildSheetInfo(TMaterial& material, int thumbNails);
-// Frees the material's records and unlinks its stock pieces.
+// Frees the material's records.
 void FreeSheetInfo(TMaterial& material);

@@ -2,7 +2,7 @@
 // The figures and label texts of a material's result and of the whole batch.
 
 #include "core/units.h"
-#include "optimizer/packing_model.h"
+#include "optimizer/material.h"
 
 #include <QString>
 

@@ -54,6 +54,8 @@ PartsImportResult Session::ImportPartsFile(const QString& file, const QString& j
                                            const QString& configName) {
     PartsImportResult result;
     result.jobName = jobName;
+    if (busy()) return Failed(result, translated(kSessionBusyMessage));
+    const SessionBusy importing(*this);
     const bool named = !configName.isEmpty();
     result.configName = named ? configName : m_data.settings().get<"ImportName">();
     if (!named && (m_data.settings().get<"ShowImport">() || result.configName.isEmpty())) {
@@ -91,12 +93,12 @@ PartsImportResult Session::ImportPartsFile(const QString& file, const QString& j
     const QString previousName = m_data.currentJobName();
     const int previousBits = m_data.jobBits(), previousBits2 = m_data.jobBits2();
     const QString previousRemembered = m_data.settings().get<"ProjectName">();
-    MaterialsList previousLines;
-    std::swap(previousLines, m_materialsList);
+    const int previousSelected = m_materialsList.selected();
+    MaterialsList::Lines previousLines = m_materialsList.takeLines();
     const auto restore = [&](const QString& why) {
         m_data.setCurrentJob(previousId, previousName, previousBits, previousBits2);
         m_data.settings().set<"ProjectName">(previousRemembered);
-        std::swap(previousLines, m_materialsList);
+        m_materialsList.restoreLines(std::move(previousLines), previousSelected);
         m_materials.refresh();
         return Failed(result, why);
     };

@@ -70,9 +70,12 @@ TMaterial& Session::AddMaterialEntry(int materialId, const QString& name, double
 }
 
 void Session::loadSavedPlanSettings(TMaterial& material) {
-    QString error;
-    if (!LoadMaterialPlan(m_data.db(), m_data.currentJobId(), material, &error))
-        m_data.prompter().inform(error); // the line stays, with the settings it would have without a plan
+    QString error, invalid;
+    // Either way the line stays, with the settings it would have without a plan.
+    if (!LoadMaterialPlan(m_data.db(), m_data.currentJobId(), material, &error, &invalid))
+        m_data.prompter().inform(error);
+    else if (!invalid.isEmpty())
+        m_data.prompter().inform(QStringLiteral("%1: %2").arg(material.DisplayText(m_data.lengthUnit()), invalid));
 }
 
 void Session::onPartSaved(int materialId, const QString& name, double thickness) {
@@ -134,6 +137,8 @@ int Session::OpenJobParts() {
 }
 
 int Session::RebuildMaterialsList() {
+    if (!refuseWhileBusy()) return -1;
+    m_materialsList.setLengthUnit(m_data.lengthUnit());
     m_materialsList.clear();
     emit materialsListChanged();
     int result = 0;

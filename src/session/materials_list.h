@@ -1,16 +1,30 @@
 #pragma once
 // The job's materials list: one line per material name and thickness among its parts, each line owning
-// that material's TMaterial with its last packing run; at most one line is selected.
+// that material's TMaterial with its last result; at most one line is selected. A list model, so a view
+// shows it and hears of each changed line.
 
-#include "optimizer/packing_model.h"
+#include "optimizer/material.h"
 
+#include <QAbstractListModel>
 #include <QStringList>
 
 #include <memory>
 #include <vector>
 
-class MaterialsList {
+class MaterialsList : public QAbstractListModel {
+    Q_OBJECT
 public:
+    enum Role {
+        MaterialIdRole = Qt::UserRole + 1,
+        CheckedRole, // the line holds a result
+        PlanMarkRole, // int of PlanMark: none, stored, stored and changed since
+        SelectedRole,
+    };
+    using Lines = std::vector<std::unique_ptr<TMaterial>>;
+
+    explicit MaterialsList(QObject* parent = nullptr);
+    ~MaterialsList() override;
+
     int count() const { return int(m_lines.size()); }
     bool isEmpty() const { return m_lines.empty(); }
     TMaterial& at(int line) { return *m_lines[std::size_t(line)]; }
@@ -18,12 +32,15 @@ public:
 
     // The first line of that name (exactly) and thickness (to the thousandth); -1 when there is none.
     int find(const QString& name, double thickness) const;
+    // The line of the material with that MaterialID; -1 when there is none.
+    int lineOfMaterial(int materialId) const;
+    TMaterial* material(int materialId);
     TMaterial& append(std::unique_ptr<TMaterial> material);
     // Frees every line and its run.
     void clear();
-    // Changes whenever lines are freed, and differs between lists: a pointer to a line taken at one
-    // generation is valid while the list still has it.
-    quint64 generation() const { return m_generation; }
+    // Hands the lines over and leaves the list empty; restoreLines puts them back.
+    Lines takeLines();
+    void restoreLines(Lines lines, int selected);
 
     // The selected line; -1 for none.
     int selected() const { return m_selected; }
@@ -31,13 +48,24 @@ public:
     bool select(int line);
     TMaterial* current() { return m_selected < 0 ? nullptr : &at(m_selected); }
 
+    // A line's material changed (result, settings, stored plan): views repaint that line.
+    void lineChanged(int line);
+    void allLinesChanged();
+
+    // The display unit of the line texts: 0 millimetres, 1 fractional inches, 2 decimal inches.
+    void setLengthUnit(int lengthUnit);
     // The lines as shown: thickness in the display unit, then the name.
     QStringList displayTexts(int lengthUnit) const;
 
-private:
-    std::vector<std::unique_ptr<TMaterial>> m_lines;
-    int m_selected = -1;
-    quint64 m_generation = nextGeneration();
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
 
-    static quint64 nextGeneration();
+signals:
+    void selectedChanged(int line);
+
+private:
+    Lines m_lines;
+    int m_selected = -1;
+    int m_lengthUnit = 0;
 };

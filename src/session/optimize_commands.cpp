@@ -7,19 +7,34 @@
 #include "optimizer/sheet_info.h"
 #include "rules/dxf_data.h"
 
+#include <QEventLoop>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
 int OptimizerControls::window() const {
     bool ok = false;
     const int n = windowText.trimmed().toInt(&ok);
-    return ok ? n : 0;
+    return ok ? std::clamp(n, 0, kMaxWindow) : 0;
 }
 
-OptimizeCommands::OptimizeCommands(Session& session, QObject* parent) : QObject(parent), m_session(session) {}
+OptimizeCommands::OptimizeCommands(Session& session, QObject* parent) : QObject(parent), m_session(session) {
+    connect(&m_watcher, &QFutureWatcher<PackOutcome>::finished, this, &OptimizeCommands::linePacked);
+    // Lines freed with the list take what was shown with them.
+    MaterialsList& list = m_session.materialsList();
+    connect(&list, &QAbstractItemModel::modelReset, this, [this] { m_currentId = -1; });
+}
+
+OptimizeCommands::~OptimizeCommands() {
+    // The packing task refers to nothing of ours but the cancel flag and the input it was given.
+    m_cancel = true;
+    m_watcher.waitForFinished();
+}
 
 void OptimizeCommands::loadDefaults() {
     const Settings& settings = m_session.data().settings();
-    m_controls.strategy = settings.get<"DefaultPlan">();
-    m_controls.layout = settings.get<"Layout">();
-    m_controls.windowText = QString::number(settings.get<"Slide">());
+    m_controls.strategy = DefaultStrategy(settings);
+    m_controls.layout = DefaultLayout(settings);
+    m_controls.windowText = QString::number(DefaultWindow(settings));
     emit controlsChanged();
 }
 
@@ -30,7 +45,7 @@ void OptimizeCommands::setControls(const OptimizerControls& controls) {
 }
 
 void OptimizeCommands::takeControlsFrom(const TMaterial& material) {
-    m_controls.strategy = material.strategy;
+    if (material.strategy) m_controls.strategy = *material.strategy;
     m_controls.fitRule = material.fitRule;
     m_controls.splitRule = material.splitRule;
     m_controls.sortBy = material.sortBy;
@@ -48,18 +63,142 @@ std::vector<const TMaterial*> OptimizeCommands::allMaterials() const {
     return all;
 }
 
-template <typename Body> bool OptimizeCommands::frame(Body body) {
-    if (m_running) return false;
+bool OptimizeCommands::mayStart() const {
+    return !m_running && !m_session.busy();
+}
+
+bool OptimizeCommands::start(std::vector<PendingLine> lines, bool batch) {
+    if (!mayStart()) return false;
+    m_busy = std::make_unique<SessionBusy>(m_session);
     m_running = true;
     m_cancel = false;
     m_cancelled = false;
+    m_batch = batch;
+    m_batchTotal = static_cast<int>(lines.size());
+    m_batchDone = 0;
+    m_pending.assign(lines.begin(), lines.end());
+    if (batch) m_lists.clear();
     emit runningChanged(true);
     QString error;
     if (!m_session.edgingList().RebuildEdgingList(m_session.data().db(), &error))
         m_session.data().prompter().inform(error);
+    nextLine();
+    return true;
+}
 
-    const bool done = body();
+void OptimizeCommands::nextLine() {
+    MaterialsList& list = m_session.materialsList();
+    DataModule& data = m_session.data();
+    for (;;) {
+        if (m_batch) emit batchProgress(m_batchDone, m_batchTotal);
+        if (m_cancel && !m_pending.empty()) m_cancelled = true;
+        if (m_cancelled || m_pending.empty()) {
+            endCommand();
+            return;
+        }
+        m_line = m_pending.front();
+        m_pending.pop_front();
+        const int line = list.lineOfMaterial(m_line.materialId);
+        if (line < 0) {
+            ++m_batchDone;
+            continue;
+        }
+        TMaterial& material = list.at(line);
+        if (m_line.restoreSettings && material.strategy) takeControlsFrom(material);
+        m_labelsBlank = true;
+        emit statisticsChanged();
 
+        TDxfData rules(data.db(), data.prompter());
+        if (!rules.readSwitches()) data.prompter().inform(rules.errorString());
+        OptimizeRequest request;
+        request.projectId = data.currentJobId();
+        request.strategy = m_controls.strategy;
+        request.controls = {m_controls.fitRule, m_controls.splitRule, m_controls.sortBy, m_controls.merge,
+                            m_controls.window()};
+        request.restoreSettings = m_line.restoreSettings;
+        request.useOffcuts = m_controls.offcuts;
+        request.trim = data.settings().get<"TrimSheets">();
+        QString error;
+        m_input = ReadMaterialPack(data.db(), rules.switches(), m_session.edgingList(), material, request, &error);
+        if (!m_input) {
+            // Nothing to pack: the material keeps what it had and the command goes on.
+            data.prompter().inform(error);
+            list.select(line);
+            if (material.checked) showMaterial(material);
+            m_labelsBlank = false;
+            emit statisticsChanged();
+            ++m_batchDone;
+            continue;
+        }
+        for (const QString& warning : std::as_const(m_input->parts.warnings))
+            data.prompter().inform(warning);
+
+        const int total = m_input->strategy == Strategy::PackTightest ? 72
+                          : m_input->strategy == Strategy::Manual     ? 0
+                                                                      : 8;
+        TrialOptions trials;
+        trials.threads = m_threads;
+        trials.cancel = &m_cancel;
+        // Progress is queued to this thread; a report arriving after this object is gone is dropped.
+        QPointer<OptimizeCommands> self(this);
+        trials.progress = [self, total](int done) {
+            QMetaObject::invokeMethod(
+                self.data(),
+                [self, done, total] {
+                    if (self) emit self->trialProgress(done, total);
+                },
+                Qt::QueuedConnection);
+        };
+        const MaterialPackInput* input = &*m_input;
+        m_watcher.setFuture(QtConcurrent::run([input, trials] {
+            return std::make_shared<MaterialPackResult>(PackMaterial(*input, trials));
+        }));
+        return;
+    }
+}
+
+void OptimizeCommands::linePacked() {
+    MaterialsList& list = m_session.materialsList();
+    DataModule& data = m_session.data();
+    const PackOutcome result = m_watcher.future().result();
+    const int line = list.lineOfMaterial(m_line.materialId);
+    ++m_batchDone;
+    if (line < 0 || !m_input) {
+        m_input.reset();
+        nextLine();
+        return;
+    }
+    TMaterial& material = list.at(line);
+    if (result->cancelled || m_cancel) {
+        // Cancelled while packing, or before the result reached this thread: the material keeps its last
+        // result, figures and sheet row alike.
+        m_cancelled = true;
+    } else {
+        const bool keepLayout = m_line.restoreSettings && material.strategy;
+        const QString packError = result->packError;
+        const Strategy strategy = result->strategy;
+        const PackSettings settings = result->settings;
+        ApplyMaterialResult(material, *m_input, std::move(*result), m_lists);
+        if (!packError.isEmpty()) data.prompter().inform(packError);
+        m_controls.strategy = strategy;
+        m_controls.fitRule = settings.fitRule;
+        m_controls.splitRule = settings.splitRule;
+        m_controls.sortBy = settings.sortBy;
+        m_controls.merge = settings.merge;
+        if (!keepLayout) material.layout = m_controls.layout;
+        material.checked = true;
+        emit controlsChanged();
+    }
+    m_input.reset();
+    list.select(line);
+    if (material.checked) showMaterial(material);
+    list.lineChanged(line);
+    m_labelsBlank = false;
+    emit statisticsChanged();
+    nextLine();
+}
+
+void OptimizeCommands::endCommand() {
     // The export reads the sheets of every material as they stand now.
     const int thumbNails = m_session.data().settings().get<"ThumbNails">();
     MaterialsList& list = m_session.materialsList();
@@ -67,115 +206,64 @@ template <typename Body> bool OptimizeCommands::frame(Body body) {
         if (list.at(i).checked) BuildSheetInfo(list.at(i), thumbNails);
     m_session.setOptimizationLists(m_lists.accepted, m_lists.skipped);
     m_running = false;
+    m_busy.reset();
     emit statisticsChanged();
     emit resultChanged();
     emit runningChanged(false);
-    return done;
+    emit finished(!m_cancelled);
 }
 
-bool OptimizeCommands::optimizeLine(int line, bool restoreSettings) {
-    MaterialsList& list = m_session.materialsList();
-    TMaterial& material = list.at(line);
-    DataModule& data = m_session.data();
-    const Settings& settings = data.settings();
-
-    if (restoreSettings && material.strategy != -1) takeControlsFrom(material);
-    m_labelsBlank = true;
-    emit statisticsChanged();
-
-    TDxfData rules(data.db(), data.prompter());
-    if (!rules.readSwitches()) data.prompter().inform(rules.errorString());
-
-    OptimizeRequest request;
-    request.projectId = data.currentJobId();
-    request.strategy = m_controls.strategy;
-    request.controls = {m_controls.fitRule, m_controls.splitRule, m_controls.sortBy, m_controls.merge,
-                        m_controls.window()};
-    request.restoreSettings = restoreSettings;
-    request.useOffcuts = m_controls.offcuts;
-    request.trim = settings.get<"TrimSheets">();
-    request.trials.threads = m_threads;
-    request.trials.cancel = &m_cancel;
-    const int total = m_controls.strategy == PackTightest ? 72 : 8;
-    request.trials.progress = [this, total](int done) { emit trialProgress(done, total); };
-
-    // A result about to be replaced loses its sheet records with it.
-    FreeSheetInfo(material);
-    const OptimizeOutcome out =
-        OptimizeMaterial(data.db(), rules.switches(), m_session.edgingList(), material, request, m_lists);
-    if (out.cancelled) {
-        m_cancelled = true;
-        if (material.checked) BuildSheetInfo(material, settings.get<"ThumbNails">());
-    } else if (!out.ok) {
-        data.prompter().inform(out.error);
-    } else {
-        if (!out.packError.isEmpty()) data.prompter().inform(out.packError);
-        m_controls.strategy = out.strategy;
-        m_controls.fitRule = out.settings.fitRule;
-        m_controls.splitRule = out.settings.splitRule;
-        m_controls.sortBy = out.settings.sortBy;
-        m_controls.merge = out.settings.merge;
-        material.layout = restoreSettings && material.strategy != -1 ? material.layout : m_controls.layout;
-        material.checked = true;
-        emit controlsChanged();
+bool OptimizeCommands::waitForFinished() {
+    if (m_running) {
+        QEventLoop loop;
+        connect(this, &OptimizeCommands::finished, &loop, &QEventLoop::quit);
+        loop.exec();
     }
-    list.select(line);
-    if (material.checked) showMaterial(material);
-    m_labelsBlank = false;
-    emit statisticsChanged();
-    return !out.cancelled;
+    return !m_cancelled;
 }
 
 void OptimizeCommands::showMaterial(TMaterial& material) {
-    m_current = &material;
-    m_currentGeneration = m_session.materialsList().generation();
-    material.shownSheets = material.run.ShownSheets(m_session.data().settings().get<"ThumbNails">());
+    m_currentId = material.materialId;
+    material.shownSheets = material.run->ShownSheets(m_session.data().settings().get<"ThumbNails">());
     emit resultChanged();
 }
 
 bool OptimizeCommands::Optimize() {
     MaterialsList& list = m_session.materialsList();
-    if (m_running || list.isEmpty()) return false;
+    if (!mayStart() || list.isEmpty()) return false;
     if (list.selected() < 0) list.select(0);
-    return frame([&] { return optimizeLine(list.selected(), false); });
+    return start({{list.at(list.selected()).materialId, false}}, false);
 }
 
 bool OptimizeCommands::Batch() {
-    MaterialsList& list = m_session.materialsList();
-    if (m_running) return false;
-    return frame([&] {
-        m_lists.clear();
-        const int count = list.count();
-        for (int i = 0; i < count; ++i) {
-            emit batchProgress(i, count);
-            if (m_cancel || !optimizeLine(i, true)) {
-                m_cancelled = true;
-                return false;
-            }
-        }
-        emit batchProgress(count, count);
-        return true;
-    });
+    if (!mayStart()) return false;
+    const MaterialsList& list = m_session.materialsList();
+    std::vector<PendingLine> lines;
+    for (int i = 0; i < list.count(); ++i)
+        lines.push_back({list.at(i).materialId, true});
+    return start(std::move(lines), true);
 }
 
 bool OptimizeCommands::RestorePlans() {
-    if (m_running) return false;
+    if (!mayStart()) return false;
     MaterialsList& list = m_session.materialsList();
     DataModule& data = m_session.data();
     for (int i = 0; i < list.count(); ++i) {
-        QString error;
-        if (!LoadMaterialPlan(data.db(), data.currentJobId(), list.at(i), &error)) {
+        QString error, invalid;
+        if (!LoadMaterialPlan(data.db(), data.currentJobId(), list.at(i), &error, &invalid)) {
             data.prompter().inform(error);
             return false;
         }
+        if (!invalid.isEmpty()) data.prompter().inform(invalid);
     }
+    list.allLinesChanged();
     emit m_session.materialsListChanged();
     return Batch();
 }
 
 bool OptimizeCommands::SelectLine(int line) {
     MaterialsList& list = m_session.materialsList();
-    if (m_running || !list.select(line)) return false;
+    if (!mayStart() || !list.select(line)) return false;
     TMaterial& material = list.at(line);
     if (material.checked) {
         takeControlsFrom(material);
@@ -185,11 +273,11 @@ bool OptimizeCommands::SelectLine(int line) {
     }
     if (!material.planStored) ApplyDefaultPlan(m_session.data().settings(), material);
     takeControlsFrom(material);
-    return frame([&] { return optimizeLine(line, false); });
+    return start({{material.materialId, false}}, false);
 }
 
 bool OptimizeCommands::AfterPartsEdited(int lineSelectedBeforeEdit) {
-    if (m_running) return false;
+    if (!mayStart()) return false;
     MaterialsList& list = m_session.materialsList();
     switch (m_session.data().settings().get<"ReturnAfterEdit">()) {
     case 2:
@@ -197,54 +285,56 @@ bool OptimizeCommands::AfterPartsEdited(int lineSelectedBeforeEdit) {
     case 1:
         if (list.selected() < 0 && !list.select(lineSelectedBeforeEdit)) return false;
         if (list.selected() < 0) return false;
-        return frame([&] { return optimizeLine(list.selected(), false); });
+        return start({{list.at(list.selected()).materialId, false}}, false);
     default:
         return Optimize();
     }
 }
 
 bool OptimizeCommands::JobOpened(bool suppressOptimizeOnOpen) {
-    m_current = nullptr;
+    if (m_running) return false;
+    m_currentId = -1;
     m_lists.clear();
     emit statisticsChanged();
     emit resultChanged();
-    if (suppressOptimizeOnOpen || !m_session.data().settings().get<"OptimizeOnOpen">()) return true;
-    if (m_session.materialsList().isEmpty()) return true;
+    if (suppressOptimizeOnOpen || !m_session.data().settings().get<"OptimizeOnOpen">()) return false;
+    if (m_session.materialsList().isEmpty()) return false;
     return Batch();
 }
 
 void OptimizeCommands::ClearSelected() {
     MaterialsList& list = m_session.materialsList();
-    if (m_running || list.selected() < 0) return;
+    if (!mayStart() || list.selected() < 0) return;
     TMaterial& material = list.at(list.selected());
     FreeSheetInfo(material);
-    material.run.Reset();
+    material.run = std::make_unique<tPack>();
     material.shownSheets.clear();
     material.partCount = 0;
     material.sheetCount = 0;
     material.usedArea = 0;
     material.partsArea = 0;
     material.checked = false;
-    m_current = nullptr;
+    m_currentId = -1;
+    list.lineChanged(list.selected());
     emit statisticsChanged();
     emit resultChanged();
     emit m_session.materialsListChanged();
 }
 
 bool OptimizeCommands::ClearAll() {
-    if (m_running) return false;
+    if (!mayStart()) return false;
     m_lists.clear();
     m_session.clearOptimizationLists();
-    m_current = nullptr;
+    m_currentId = -1;
     const int result = m_session.RebuildMaterialsList();
-    m_controls.layout = m_session.data().settings().get<"Layout">();
+    m_controls.layout = DefaultLayout(m_session.data().settings());
     JobOpened(true);
     emit controlsChanged();
     return result == 0;
 }
 
 bool OptimizeCommands::SavePlans() {
-    if (m_running) return false;
+    if (!mayStart()) return false;
     MaterialsList& list = m_session.materialsList();
     std::vector<TMaterial*> materials;
     for (int i = 0; i < list.count(); ++i)
@@ -253,30 +343,37 @@ bool OptimizeCommands::SavePlans() {
     QString error;
     const bool saved = ::SavePlans(data.db(), data.currentJobId(), materials, &error);
     if (!saved) data.prompter().inform(error);
+    list.allLinesChanged();
     emit m_session.materialsListChanged();
     return saved;
 }
 
 bool OptimizeCommands::DeletePlan() {
     MaterialsList& list = m_session.materialsList();
-    if (m_running || list.selected() < 0) return false;
+    if (!mayStart() || list.selected() < 0) return false;
     TMaterial& material = list.at(list.selected());
     if (!material.planStored) return false;
     DataModule& data = m_session.data();
     QString error;
     const bool deleted = ::DeletePlan(data.db(), data.currentJobId(), material, &error);
     if (!deleted) data.prompter().inform(error);
+    list.lineChanged(list.selected());
     emit m_session.materialsListChanged();
     return deleted;
 }
 
 TMaterial* OptimizeCommands::current() const {
-    // A job loaded or imported since frees the lines; what was shown is gone with them.
-    return m_session.materialsList().generation() == m_currentGeneration ? m_current : nullptr;
+    return m_currentId < 0 ? nullptr : m_session.materialsList().material(m_currentId);
+}
+
+bool OptimizeCommands::strategyPanelEnabled() const {
+    const TMaterial* shown = current();
+    return shown && shown->strategy == Strategy::Manual;
 }
 
 ResultStatistics OptimizeCommands::currentStatistics() const {
-    return current() && !m_labelsBlank ? MaterialStatistics(*m_current) : ResultStatistics{};
+    const TMaterial* shown = current();
+    return shown && !m_labelsBlank ? MaterialStatistics(*shown) : ResultStatistics{};
 }
 
 ResultStatistics OptimizeCommands::batchStatistics() const {

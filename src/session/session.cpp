@@ -35,7 +35,22 @@ QString Session::translated(const char* text) const {
     return m_translate ? m_translate(english) : english;
 }
 
+SessionBusy::SessionBusy(Session& session) : m_session(session) {
+    if (m_session.m_busyDepth++ == 0) emit m_session.busyChanged(true);
+}
+
+SessionBusy::~SessionBusy() {
+    if (--m_session.m_busyDepth == 0) emit m_session.busyChanged(false);
+}
+
+bool Session::refuseWhileBusy() {
+    if (!busy()) return true;
+    m_data.prompter().inform(translated(kSessionBusyMessage));
+    return false;
+}
+
 bool Session::ToggleField(const QString& column) {
+    if (!refuseWhileBusy()) return false;
     if (column == QLatin1String("HasGrain")) return m_materials.toggle(MaterialModel::HasGrain);
     if (column == QLatin1String("Base")) return m_parts.toggle(PartModel::Base);
     if (column == QLatin1String("Flag")) return m_parts.toggle(PartModel::Flag);
@@ -45,6 +60,7 @@ bool Session::ToggleField(const QString& column) {
 
 bool Session::NavigateAction(int dataset, int action) {
     if (action < 0 || action >= kRecordActionCount) return false;
+    if (!refuseWhileBusy()) return false;
     RecordActions* target = nullptr;
     switch (dataset) {
     case int(Dataset::Parts):

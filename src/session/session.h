@@ -18,6 +18,9 @@
 #include <unordered_set>
 #include <vector>
 
+// The text a command refused while the session is busy gives.
+inline constexpr char kSessionBusyMessage[] = "Voranta is busy optimizing; wait for it to finish or cancel it.";
+
 class Session : public QObject, public PlacementStatus {
     Q_OBJECT
 public:
@@ -33,6 +36,10 @@ public:
 
     // Reads the sheets with the current sheet's off cuts, the edgings and the current job's parts.
     bool open();
+
+    // Long work (optimizing) is running: import, switching jobs, clearing and every command that writes
+    // refuse to start. SessionBusy sets and clears it.
+    bool busy() const { return m_busyDepth > 0; }
     // The translation of the user-interface texts; none leaves them in English.
     void setTranslator(Translator translate) { m_translate = std::move(translate); }
     const Translator& translator() const { return m_translate; }
@@ -71,10 +78,10 @@ public:
     // --- Commands of the grids ---
 
     // Inverts HasGrain of the current sheet, or Base, Flag or Option of the current part (the caller
-    // saves); false, changing nothing, for any other column.
+    // saves); false, changing nothing, for any other column or while busy.
     bool ToggleField(const QString& column);
     // A tool bar button: dataset 0 parts, 1 sheets, 2 off cuts, 3 edgings, 4 jobs; action 0 insert,
-    // 1 delete, 2 edit, 3 save, 4 cancel.
+    // 1 delete, 2 edit, 3 save, 4 cancel. Refused while busy.
     bool NavigateAction(int dataset, int action);
     // The jobs window's dataset, for NavigateAction 4; not owned.
     void setJobsActions(RecordActions* jobs) { m_jobsActions = jobs; }
@@ -91,8 +98,12 @@ public:
 
 signals:
     void materialsListChanged();
+    void busyChanged(bool busy);
 
 private:
+    friend class SessionBusy;
+    // Refuses a command while the session is busy, telling the user; true when it may go on.
+    bool refuseWhileBusy();
     // Loads a material's stored plan settings for the current job; a material without a stored plan
     // keeps the settings of one never optimized.
     void loadSavedPlanSettings(TMaterial& material);
@@ -112,4 +123,17 @@ private:
     RecordActions* m_jobsActions = nullptr;
     std::vector<int> m_accepted, m_skipped;
     std::unordered_set<int> m_acceptedSet, m_skippedSet;
+    int m_busyDepth = 0;
+};
+
+// Keeps the session busy for as long as it lives.
+class SessionBusy {
+public:
+    explicit SessionBusy(Session& session);
+    ~SessionBusy();
+    SessionBusy(const SessionBusy&) = delete;
+    SessionBusy& operator=(const SessionBusy&) = delete;
+
+private:
+    Session& m_session;
 };

@@ -39,7 +39,7 @@ RefResult ReferencePack(const PackingJob& job, const PackSettings& s, bool guard
     for (const PartRowInput& r : job.rows)
         if (r.quantity > 0 && tPack::AcceptPart(SL, SW, r.rotate, r.length, r.width))
             rows.push_back(
-                {r.partId, r.cabinetNumber, r.rotate, r.quantity, r.length, r.width, r.length * r.width});
+                {r.partId, r.cabinetNumber, StoredRule(r.rotate), r.quantity, r.length, r.width, r.length * r.width});
     if (job.useOffcuts)
         for (const OffcutInput& o : job.offcuts)
             for (int q = 0; q < o.quantity; ++q)
@@ -52,7 +52,7 @@ RefResult ReferencePack(const PackingJob& job, const PackSettings& s, bool guard
     std::stable_sort(sorted.begin(), sorted.end(), [&](int a, int b) {
         const Row &ra = rows[a], &rb = rows[b];
         if (ra.cabinet != rb.cabinet) return ra.cabinet < rb.cabinet;
-        const double ka = s.sortBy == 0 ? ra.l : ra.w, kb = s.sortBy == 0 ? rb.l : rb.w;
+        const double ka = StoredRule(s.sortBy) == 0 ? ra.l : ra.w, kb = StoredRule(s.sortBy) == 0 ? rb.l : rb.w;
         if (ka != kb) return ka > kb;
         return ra.partId < rb.partId;
     });
@@ -114,8 +114,8 @@ RefResult ReferencePack(const PackingJob& job, const PackSettings& s, bool guard
                            refused.end();
                 };
                 const double dl = std::fabs(F.l - R.l), dw = std::fabs(F.w - R.w);
-                const double score = s.fitRule == 0   ? std::min(dl, dw)
-                                     : s.fitRule == 1 ? std::max(dl, dw)
+                const double score = StoredRule(s.fitRule) == 0   ? std::min(dl, dw)
+                                     : StoredRule(s.fitRule) == 1 ? std::max(dl, dw)
                                                       : F.area - R.area;
                 const bool asLies = job.noRotation || R.rotate < 3;
                 if (asLies && R.l <= F.l + tol && R.w <= F.w + tol && !isRefused(false)) {
@@ -176,7 +176,7 @@ RefResult ReferencePack(const PackingJob& job, const PackSettings& s, bool guard
         sheetBoxes[F.sheet].push_back({F.x, F.y, pl, pw});
         bool full;
         const double dl = F.l - pl, dw = F.w - pw;
-        switch (s.splitRule) {
+        switch (StoredRule(s.splitRule)) {
         case 0:
             full = F.l <= F.w;
             break;

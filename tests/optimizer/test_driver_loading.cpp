@@ -112,6 +112,21 @@ TEST_F(PartLoaderTest, FiltersTheRowsOfTheMaterial) {
     EXPECT_EQ(parts.extras.size(), 2u);
 }
 
+TEST_F(PartLoaderTest, AnUnknownStoredRotationReadsAsTheGrainKeepingDefault) {
+    const int oak = addMaterial("Oak", "18.0");
+    for (int rotate : {0, 3, 4, -1, 40000})
+        addPart(QStringLiteral("r%1").arg(rotate), {{"MaterialID", oak}, {"Rotate", rotate}});
+    const MaterialParts parts = load(oak);
+    ASSERT_EQ(parts.rows.size(), 5u);
+    const RotateRule read[] = {RotateRule::IfNoGrain, RotateRule::Must, RotateRule::IfNoGrain,
+                               RotateRule::IfNoGrain, RotateRule::IfNoGrain};
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(parts.rows[i].rotate, read[i]) << i;
+    ASSERT_EQ(parts.warnings.size(), 3);
+    EXPECT_TRUE(parts.warnings[0].contains("r4")) << parts.warnings[0].toStdString();
+    EXPECT_TRUE(parts.warnings[2].contains("40000")) << parts.warnings[2].toStdString();
+}
+
 TEST_F(PartLoaderTest, ReadsSizesEdgingStretchersAndMachining) {
     const int oak = addMaterial("Oak", "18.0");
     addEdging("PVC", 1, {{"SymbolID", 3}, {"Color", 0x112233}});
@@ -142,7 +157,7 @@ TEST_F(PartLoaderTest, ReadsSizesEdgingStretchersAndMachining) {
     const PartRowInput& row = parts.rows[0];
     EXPECT_EQ(row.partId, id);
     EXPECT_EQ(row.quantity, 3);
-    EXPECT_EQ(row.rotate, 2);
+    EXPECT_EQ(row.rotate, RotateRule::Allowed);
     EXPECT_EQ(row.version, 4);
     EXPECT_EQ(row.PartType, 7);
     EXPECT_EQ(row.FrameType, 2);
@@ -219,10 +234,10 @@ TEST_F(PartLoaderTest, SheetRowAndOffcutsMakeThePackingProblem) {
     insertRow("Partial",
               {{"MaterialID", oak + 100}, {"Length", "900.0"}, {"Width", "450.0"}, {"Quantity", 1}});
 
-    TMaterial m(7, "Oak", 18);
     QString error;
-    std::optional<PackingJob> job = LoadMaterialStock(db(), m, {10, true, true}, &error);
-    ASSERT_TRUE(job) << error.toStdString();
+    std::optional<SheetStock> stock = LoadMaterialStock(db(), "Oak", 18, {10, true, true}, &error);
+    ASSERT_TRUE(stock) << error.toStdString();
+    const PackingJob* job = &stock->job;
     EXPECT_DOUBLE_EQ(job->sheetLength, 2500);
     EXPECT_DOUBLE_EQ(job->stockLength(), 2480);
     EXPECT_DOUBLE_EQ(job->stockWidth(), 1200);
@@ -232,18 +247,17 @@ TEST_F(PartLoaderTest, SheetRowAndOffcutsMakeThePackingProblem) {
     ASSERT_EQ(job->offcuts.size(), 1u); // no quantity, nothing left after the trim, other sheet row
     EXPECT_EQ(job->offcuts[0].quantity, 2);
     EXPECT_DOUBLE_EQ(job->offcuts[0].length, 1000);
-    EXPECT_DOUBLE_EQ(m.cost, 5000);
-    EXPECT_DOUBLE_EQ(m.kerf, 4);
-    EXPECT_DOUBLE_EQ(m.sheetArea, 2500.0 * 1220);
-    EXPECT_FALSE(m.noGrain);
+    EXPECT_DOUBLE_EQ(stock->sheet.cost, 5000);
+    EXPECT_DOUBLE_EQ(stock->sheet.kerf, 4);
+    EXPECT_DOUBLE_EQ(stock->sheet.sheetLength * stock->sheet.sheetWidth, 2500.0 * 1220);
+    EXPECT_FALSE(stock->sheet.noGrain);
 
     // Without the off cuts button, none.
-    job = LoadMaterialStock(db(), m, {10, false, false}, &error);
-    ASSERT_TRUE(job);
-    EXPECT_TRUE(job->offcuts.empty());
+    stock = LoadMaterialStock(db(), "Oak", 18, {10, false, false}, &error);
+    ASSERT_TRUE(stock);
+    EXPECT_TRUE(stock->job.offcuts.empty());
 
-    TMaterial missing(8, "Oak", 17);
-    EXPECT_FALSE(LoadMaterialStock(db(), missing, {}, &error));
+    EXPECT_FALSE(LoadMaterialStock(db(), "Oak", 17, {}, &error));
     EXPECT_FALSE(error.isEmpty());
 }
 

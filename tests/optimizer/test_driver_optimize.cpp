@@ -8,8 +8,11 @@
 #include "optimizer/part_loader.h"
 #include "optimizer/statistics.h"
 #include "rules/cnc_switches.h"
+#include "test_support.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <tuple>
 
 namespace {
 
@@ -86,12 +89,12 @@ protected:
         RecordsTest::SetUp();
         oak = addMaterial("Oak", "18.0", {{"KF", 4.0}, {"Cost", 6000}});
     }
-    OptimizeOutcome optimize(TMaterial& m, OptimizeRequest request) {
+    OptimizeOutcome optimize(TMaterial& m, OptimizeRequest request, TrialOptions trials = {}) {
         EdgingList edgings;
         EXPECT_TRUE(edgings.RebuildEdgingList(db()));
         request.projectId = 1;
-        request.trials.threads = 1;
-        return OptimizeMaterial(db(), switches, edgings, m, request, lists);
+        trials.threads = 1;
+        return OptimizeMaterial(db(), switches, edgings, m, request, lists, trials);
     }
     // The packing problem the optimizer sees, for an independent check of its result.
     PackingJob problem(TMaterial& m, const OptimizeRequest& request) {
@@ -99,12 +102,11 @@ protected:
         EXPECT_TRUE(edgings.RebuildEdgingList(db()));
         MaterialParts parts;
         EXPECT_TRUE(LoadMaterialParts(db(), 1, m.materialId, edgings, PaddingFromSwitches(switches), parts));
-        TMaterial scratch(m.materialId, m.name, m.thickness);
-        std::optional<PackingJob> job =
-            LoadMaterialStock(db(), scratch, {request.trim, false, request.useOffcuts});
-        EXPECT_TRUE(job);
-        job->rows = parts.rows;
-        return *job;
+        std::optional<SheetStock> stock =
+            LoadMaterialStock(db(), m.name, m.thickness, {request.trim, false, request.useOffcuts});
+        EXPECT_TRUE(stock);
+        stock->job.rows = parts.rows;
+        return stock->job;
     }
 
     int oak = 0;
@@ -121,7 +123,7 @@ TEST_F(OptimizeTest, AMaterialWithoutPartsGivesAnEmptyResult) {
     EXPECT_DOUBLE_EQ(m.usedArea, 0);
     EXPECT_EQ(WasteText(m.usedArea, m.partsArea), "");
     EXPECT_GE(m.time, 0);
-    EXPECT_EQ(m.strategy, PreferCrossCuts);
+    EXPECT_EQ(m.strategy, Strategy::PreferCrossCuts);
     EXPECT_EQ(out.trialCount, 8);
 }
 
@@ -135,7 +137,7 @@ TEST_F(OptimizeTest, TheWinnerOfTheTrialsIsTheFinalRun) {
                       {"Width", QString::number(r[1]) + ".0"},
                       {"Quantity", r[2]},
                       {"Rotate", 2}});
-    for (int strategy : {PreferCrossCuts, PreferRips, PackTightest}) {
+    for (Strategy strategy : {Strategy::PreferCrossCuts, Strategy::PreferRips, Strategy::PackTightest}) {
         TMaterial m(oak, "Oak", 18);
         OptimizeRequest request;
         request.strategy = strategy;
@@ -145,7 +147,7 @@ TEST_F(OptimizeTest, TheWinnerOfTheTrialsIsTheFinalRun) {
 
         const PackingJob job = problem(m, request);
         const std::vector<PackSettings> trials = StrategyTrials(strategy, 0);
-        const std::vector<TrialResult> results = RunTrials(job, trials, {1, nullptr, {}});
+        const std::vector<TrialResult> results = RunTrials(job, trials, {1, nullptr, {}, {}});
         const int winner = ChooseWinner(results);
         ASSERT_GE(winner, 0);
         EXPECT_EQ(out.settings, trials[static_cast<size_t>(winner)]) << strategy;
@@ -155,7 +157,7 @@ TEST_F(OptimizeTest, TheWinnerOfTheTrialsIsTheFinalRun) {
         EXPECT_EQ(m.sheetCount, results[static_cast<size_t>(winner)].last.sheet + 1);
         EXPECT_EQ(m.partCount, 16);
         EXPECT_DOUBLE_EQ(m.usedArea, m.sheetCount * 2440.0 * 1220);
-        EXPECT_TRUE(CheckLayout(m.run, job).empty()) << strategy;
+        EXPECT_TRUE(CheckLayout(*m.run, job).empty()) << strategy;
         EXPECT_EQ(lists.accepted.size(), 5u);
         EXPECT_TRUE(lists.skipped.empty());
     }
@@ -191,10 +193,10 @@ TEST_F(OptimizeTest, SmallPartsArePackedPadded) {
             {{"MaterialID", oak}, {"HT", 250.0}, {"Length", "250.0"}, {"WD", 80.0}, {"Width", "80.0"}});
     TMaterial m(oak, "Oak", 18);
     OptimizeRequest request;
-    request.strategy = ManualStrategy;
+    request.strategy = Strategy::Manual;
     ASSERT_TRUE(optimize(m, request).ok);
-    ASSERT_EQ(m.run.parts.size(), 1u);
-    const TPart& p = *m.run.parts[0];
+    ASSERT_EQ(m.run->parts.size(), 1u);
+    const TPart& p = *m.run->parts[0];
     EXPECT_DOUBLE_EQ(std::max(p.length, p.width), 254);
     EXPECT_DOUBLE_EQ(std::min(p.length, p.width), 84);
     EXPECT_DOUBLE_EQ(p.oversize, 4);
@@ -204,33 +206,34 @@ TEST_F(OptimizeTest, SmallPartsArePackedPadded) {
 TEST_F(OptimizeTest, ManualAndRestoredSettingsAreUsedAsTheyAre) {
     addPart("a", {{"MaterialID", oak}, {"Quantity", 6}});
     OptimizeRequest request;
-    request.strategy = ManualStrategy;
-    request.controls = {2, 4, 1, true, 3};
+    request.strategy = Strategy::Manual;
+    request.controls = PackWith(2, 4, 1, true, 3);
     TMaterial m(oak, "Oak", 18);
     OptimizeOutcome out = optimize(m, request);
     ASSERT_TRUE(out.ok);
     EXPECT_EQ(out.trialCount, 0);
     EXPECT_EQ(out.settings, request.controls);
-    EXPECT_EQ(m.plan(), (PlanSettings{ManualStrategy, 1, 2, 4, true, 3, 0}));
-    EXPECT_EQ(m.run.fitRule, 2);
-    EXPECT_EQ(m.run.splitRule, 4);
+    EXPECT_EQ(m.plan(), (PlanSettings{Strategy::Manual, PartSort::ByLength, FitRule::BestArea,
+                                      SplitRule::BestArea1, true, 3, 0}));
+    EXPECT_EQ(m.run->fitRule, FitRule::BestArea);
+    EXPECT_EQ(m.run->splitRule, SplitRule::BestArea1);
 
     // A batch restores the material's own manual plan whatever the controls show...
     OptimizeRequest batch;
-    batch.strategy = PackTightest;
-    batch.controls = {0, 0, 0, false, 0};
+    batch.strategy = Strategy::PackTightest;
+    batch.controls = PackWith(0, 0, 0, false, 0);
     batch.restoreSettings = true;
-    m.splitRule = 3; // "Level 2" = "Rip 2"
+    m.splitRule = SplitRule::Rip2;
     out = optimize(m, batch);
     ASSERT_TRUE(out.ok);
-    EXPECT_EQ(out.strategy, ManualStrategy);
-    EXPECT_EQ(out.settings, (PackSettings{2, 3, 1, true, 3}));
-    EXPECT_EQ(m.splitRule, 3);
+    EXPECT_EQ(out.strategy, Strategy::Manual);
+    EXPECT_EQ(out.settings, PackWith(2, 3, 1, true, 3));
+    EXPECT_EQ(m.splitRule, SplitRule::Rip2);
     // ... and a material never optimized takes the controls.
     TMaterial fresh(oak, "Oak", 18);
     out = optimize(fresh, batch);
     ASSERT_TRUE(out.ok);
-    EXPECT_EQ(fresh.strategy, PackTightest);
+    EXPECT_EQ(fresh.strategy, Strategy::PackTightest);
     EXPECT_EQ(out.trialCount, 72);
 }
 
@@ -241,15 +244,15 @@ TEST_F(OptimizeTest, UnusedOffcutsCountButAreNoLongerListed) {
     TMaterial m(oak, "Oak", 18);
     OptimizeRequest request;
     request.useOffcuts = true;
-    request.strategy = ManualStrategy;
+    request.strategy = Strategy::Manual;
     ASSERT_TRUE(optimize(m, request).ok);
     // The part goes onto the first off cut; the two small ones hold nothing.
     EXPECT_EQ(m.sheetCount, 3);
     EXPECT_DOUBLE_EQ(m.usedArea, 700.0 * 400 + 2 * 300.0 * 200);
-    ASSERT_EQ(m.run.stock.size(), 2u); // the used off cut and the reserve
-    EXPECT_TRUE(m.run.stock[0].isOffCut);
-    EXPECT_EQ(m.run.parts[0]->sheet, m.run.stock[0].sheet);
-    EXPECT_FALSE(m.run.stock[1].isOffCut);
+    ASSERT_EQ(m.run->stock.size(), 2u); // the used off cut and the reserve
+    EXPECT_TRUE(m.run->stock[0].isOffCut);
+    EXPECT_EQ(m.run->parts[0]->sheet, m.run->stock[0].sheet);
+    EXPECT_FALSE(m.run->stock[1].isOffCut);
 
     // Without the button, off cuts stay out.
     request.useOffcuts = false;
@@ -264,23 +267,87 @@ TEST_F(OptimizeTest, AMaterialWithoutSheetRowRunsNothing) {
     const OptimizeOutcome out = optimize(m, {});
     EXPECT_FALSE(out.ok);
     EXPECT_FALSE(out.error.isEmpty());
-    EXPECT_EQ(m.strategy, -1);
+    EXPECT_FALSE(m.strategy.has_value());
     EXPECT_EQ(m.skipped, 0);
 }
 
-TEST_F(OptimizeTest, CancelledTrialsLeaveTheResult) {
-    addPart("a", {{"MaterialID", oak}});
+TEST_F(OptimizeTest, ACancelledRunKeepsEveryFigureOfTheShownResult) {
+    // The shown result: two parts skipped as too large, the others on sheets costing 60.00 with kerf 4.
+    addPart("big", {{"MaterialID", oak}, {"HT", 3000.0}, {"Length", "3000.0"}, {"Quantity", 2}});
+    addPart("a", {{"MaterialID", oak}, {"Quantity", 5}});
     TMaterial m(oak, "Oak", 18);
-    std::atomic<bool> cancel{true};
     OptimizeRequest request;
-    request.trials.cancel = &cancel;
-    EdgingList edgings;
-    request.projectId = 1;
-    const OptimizeOutcome out = OptimizeMaterial(db(), switches, edgings, m, request, lists);
+    request.strategy = Strategy::PreferRips;
+    request.trim = 5;
+    ASSERT_TRUE(optimize(m, request).ok);
+    m.checked = true;
+    const tPack* run = m.run.get();
+    const MaterialSheet sheet = m.sheet();
+    const PlanSettings plan = m.plan();
+    const ResultStatistics figures = MaterialStatistics(m);
+    const auto before = std::make_tuple(m.skipped, m.partCount, m.sheetCount, m.usedArea, m.partsArea, m.time,
+                                        m.sheetArea, run->stockCount, run->parts.size());
+    const OptimizeLists listsBefore = lists;
+    ASSERT_EQ(sheet.cost, 6000);
+    ASSERT_EQ(m.skipped, 2);
+
+    // The sheet row changes, then a run with other settings is cancelled.
+    QSqlQuery q(db());
+    ASSERT_TRUE(q.exec("UPDATE [Material] SET [Cost] = 80000, [KF] = 9, [WD] = 1000, [HT] = 2000"));
+    addPart("b", {{"MaterialID", oak}, {"Quantity", 3}});
+    std::atomic<bool> cancel{true};
+    OptimizeRequest other;
+    other.strategy = Strategy::PackTightest;
+    TrialOptions trials;
+    trials.cancel = &cancel;
+    const OptimizeOutcome out = optimize(m, other, trials);
     EXPECT_TRUE(out.cancelled);
     EXPECT_FALSE(out.ok);
-    EXPECT_EQ(m.strategy, -1);
-    EXPECT_EQ(m.sheetCount, 0);
+
+    EXPECT_EQ(m.run.get(), run);
+    EXPECT_EQ(m.sheet(), sheet);
+    EXPECT_EQ(m.plan(), plan);
+    EXPECT_EQ(MaterialStatistics(m), figures);
+    EXPECT_EQ(std::make_tuple(m.skipped, m.partCount, m.sheetCount, m.usedArea, m.partsArea, m.time,
+                              m.sheetArea, run->stockCount, run->parts.size()),
+              before);
+    EXPECT_EQ(lists.accepted, listsBefore.accepted);
+    EXPECT_EQ(lists.skipped, listsBefore.skipped);
+    EXPECT_TRUE(m.checked);
+}
+
+TEST_F(OptimizeTest, AFailingTrialNeverWins) {
+    for (int i = 0; i < 6; ++i)
+        addPart("p", {{"MaterialID", oak}, {"HT", 700.0 + 37 * i}, {"Length", QString::number(700 + 37 * i)},
+                      {"Quantity", 2 + i % 3}});
+    TMaterial plain(oak, "Oak", 18);
+    OptimizeRequest request;
+    request.strategy = Strategy::PackTightest;
+    ASSERT_TRUE(optimize(plain, request).ok);
+
+    // The winner's trial fails (throws, or reports a failure): the next best wins and the run goes on.
+    for (bool throws : {true, false}) {
+        SCOPED_TRACE(throws);
+        TrialOptions trials;
+        int failing = 0;
+        const PackSettings won{plain.fitRule, plain.splitRule, plain.sortBy, plain.merge, plain.window};
+        trials.runTrial = [&](tPack& run, const PackingJob& job, const PackSettings& s) -> QString {
+            if (s == won) {
+                ++failing;
+                if (throws) throw std::runtime_error("out of memory");
+                return QStringLiteral("packing failed");
+            }
+            LoadRun(run, job, s);
+            return run.Pack(s.window);
+        };
+        TMaterial m(oak, "Oak", 18);
+        const OptimizeOutcome out = optimize(m, request, trials);
+        ASSERT_TRUE(out.ok);
+        EXPECT_EQ(failing, 1);
+        EXPECT_NE(out.settings, won);
+        EXPECT_GE(m.sheetCount, plain.sheetCount);
+        EXPECT_EQ(m.partCount, plain.partCount);
+    }
 }
 
 } // namespace

@@ -24,9 +24,9 @@ TEST(InstanceFile, ReadsSheetOffCutsAndParts) {
     EXPECT_EQ(j.offcuts[0].quantity, 2);
     ASSERT_EQ(j.rows.size(), 2u);
     EXPECT_EQ(j.rows[1].partId, 1);
-    EXPECT_EQ(j.rows[1].rotate, 3);
+    EXPECT_EQ(j.rows[1].rotate, RotateRule::Must);
     EXPECT_EQ(j.rows[1].cabinetNumber, 12);
-    EXPECT_EQ(j.rows[0].rotate, 0);
+    EXPECT_EQ(j.rows[0].rotate, RotateRule::IfNoGrain);
 }
 
 TEST(InstanceFile, EachFaultNamesFileAndLine) {

@@ -31,8 +31,8 @@ struct Fault {
 
 TEST(CheckLayout, ReportsEachKindOfFault) {
     const PackingJob job = Job(1000, 500, 3,
-                               {Row(0, 300, 200, 2, RotateNever), Row(1, 250, 100, 1, RotateAllowed),
-                                Row(2, 100, 80, 1, RotateMust)});
+                               {Row(0, 300, 200, 2, RotateRule::Never), Row(1, 250, 100, 1, RotateRule::Allowed),
+                                Row(2, 100, 80, 1, RotateRule::Must)});
     const Fault faults[] = {
         {"overlap", [](tPack& r) { r.parts[1]->x = r.parts[0]->x + 10, r.parts[1]->y = r.parts[0]->y; },
          "closer than the kerf"},
@@ -81,7 +81,7 @@ TEST(CheckLayout, ReportsAnUncuttableSheet) {
     std::vector<PartRowInput> rows = {Row(0, 200, 100), Row(1, 100, 200), Row(2, 200, 100), Row(3, 100, 200),
                                       Row(4, 100, 100)};
     for (PartRowInput& r : rows)
-        r.rotate = RotateNever;
+        r.rotate = RotateRule::Never;
     const PackingJob job = Job(300, 300, 0, rows);
     tPack run;
     RunPack(run, job, {});

@@ -31,7 +31,7 @@ class Equivalence : public testing::TestWithParam<const char*> {};
 
 TEST_P(Equivalence, EveryTrialPlacesExactlyAsTheReference) {
     const InstanceFile inst = LoadInstance(GetParam());
-    for (const PackSettings& s : StrategyTrials(PackTightest, 0))
+    for (const PackSettings& s : StrategyTrials(Strategy::PackTightest, 0))
         ExpectSameAsReference(inst.job, s);
 }
 
@@ -46,7 +46,7 @@ TEST(Equivalence, WindowsGrainAndOffCutsOfTheKitchen) {
     for (bool grain : {false, true}) {
         inst.job.grain = grain;
         for (int window : {1, 2, 3, 7, 12})
-            for (const PackSettings& s : StrategyTrials(PreferCrossCuts, window))
+            for (const PackSettings& s : StrategyTrials(Strategy::PreferCrossCuts, window))
                 ExpectSameAsReference(inst.job, s);
     }
 }
@@ -56,7 +56,7 @@ TEST(Equivalence, WindowsGrainAndOffCutsOfTheKitchen) {
 TEST(MergeFault, UnguardedMergingYieldsUncuttablePlansAndTheGuardKeepsTheRest) {
     const InstanceFile inst = LoadInstance(TestData("C7_1.txt"));
     int uncuttable = 0, identical = 0;
-    for (const PackSettings& s : StrategyTrials(PackTightest, 0)) {
+    for (const PackSettings& s : StrategyTrials(Strategy::PackTightest, 0)) {
         if (!s.merge) continue;
         SCOPED_TRACE(testing::Message()
                      << "fit " << s.fitRule << " split " << s.splitRule << " sort " << s.sortBy);
@@ -94,8 +94,8 @@ TEST(MergeFault, UnguardedMergingYieldsUncuttablePlansAndTheGuardKeepsTheRest) {
 
 TEST(MergeFault, GuardedPackerMatchesGuardedReference) {
     const InstanceFile inst = LoadInstance(TestData("C7_1.txt"));
-    for (const PackSettings& s : StrategyTrials(PackTightest, 0))
-        if (s.merge && s.sortBy == 0 && s.fitRule == 0) ExpectSameAsReference(inst.job, s);
+    for (const PackSettings& s : StrategyTrials(Strategy::PackTightest, 0))
+        if (s.merge && s.sortBy == PartSort::ByWidth && s.fitRule == FitRule::CrossCut) ExpectSameAsReference(inst.job, s);
 }
 
 } // namespace

@@ -11,19 +11,19 @@
 namespace {
 
 struct SizeCase {
-    int rotate;
+    RotateRule rotate;
     double pl, pw;
     bool accepted;
 };
 
 TEST(SheetSizeTest, RefusesWhatCannotBeCutFromATrimmedSheet) {
     const SizeCase cases[] = {
-        {RotateAllowed, 1000, 500, true}, {RotateAllowed, 1000.001, 500, false},
-        {RotateAllowed, 500, 1000, true}, {RotateIfNoGrain, 500, 1000, false},
-        {RotateNever, 500, 1000, false},  {RotateNever, 1000, 500, true},
-        {RotateMust, 500, 1000, true},    {RotateMust, 1000, 500, false},
-        {RotateAllowed, 600, 600, false}, {RotateAllowed, 0, 100, false},
-        {RotateAllowed, -5, 100, false},  {RotateAllowed, NAN, 100, false},
+        {RotateRule::Allowed, 1000, 500, true}, {RotateRule::Allowed, 1000.001, 500, false},
+        {RotateRule::Allowed, 500, 1000, true}, {RotateRule::IfNoGrain, 500, 1000, false},
+        {RotateRule::Never, 500, 1000, false},  {RotateRule::Never, 1000, 500, true},
+        {RotateRule::Must, 500, 1000, true},    {RotateRule::Must, 1000, 500, false},
+        {RotateRule::Allowed, 600, 600, false}, {RotateRule::Allowed, 0, 100, false},
+        {RotateRule::Allowed, -5, 100, false},  {RotateRule::Allowed, NAN, 100, false},
     };
     for (const SizeCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "rotate " << c.rotate << " " << c.pl << " x " << c.pw);
@@ -49,7 +49,7 @@ const tFreeRect* FindRect(const std::vector<tFreeRect>& rects, double x, double 
 
 TEST(SplitRule, CrossCutOneCutsAcrossTheWholeWidthFirst) {
     tPack run;
-    RunPack(run, Job(1000, 500, 3, {Row(0, 400, 500, 1, RotateNever)}), {0, 0, 0, false, 0});
+    RunPack(run, Job(1000, 500, 3, {Row(0, 400, 500, 1, RotateRule::Never)}), PackWith(0, 0, 0, false, 0));
     const auto rects = run.FreeRectsOfSheet(0);
     ASSERT_EQ(rects.size(), 1u); // the strip above the part would be 500 - 500 - 3 wide: not created
     EXPECT_EQ(rects[0].x, 403);
@@ -60,7 +60,7 @@ TEST(SplitRule, CrossCutOneCutsAcrossTheWholeWidthFirst) {
 
 TEST(SplitRule, RipOneCutsTheWholeLengthFirst) {
     tPack run;
-    RunPack(run, Job(1000, 500, 3, {Row(0, 400, 200, 1, RotateNever)}), {0, 2, 0, false, 0});
+    RunPack(run, Job(1000, 500, 3, {Row(0, 400, 200, 1, RotateRule::Never)}), PackWith(0, 2, 0, false, 0));
     const auto rects = run.FreeRectsOfSheet(0);
     ASSERT_EQ(rects.size(), 2u);
     const tFreeRect* a = FindRect(rects, 0, 203);
@@ -112,7 +112,7 @@ TEST(Merge, RectanglesWithoutAKerfGapStayApart) {
 }
 
 TEST(Rotation, MustTurnPartIsNeverPlacedWhenNothingMayTurn) {
-    PackingJob job = Job(1000, 500, 0, {Row(0, 400, 900, 2, RotateMust), Row(1, 100, 100, 1, RotateAllowed)});
+    PackingJob job = Job(1000, 500, 0, {Row(0, 400, 900, 2, RotateRule::Must), Row(1, 100, 100, 1, RotateRule::Allowed)});
     job.noRotation = true;
     tPack run;
     LoadRecord rec;
@@ -132,7 +132,7 @@ TEST(Rotation, GrainKeepsRuleZeroPartsAsTheyLie) {
     for (bool grain : {false, true}) {
         SCOPED_TRACE(grain ? "grain" : "no grain");
         PackingJob job = Job(
-            1000, 500, 0, {Row(0, 300, 450, 1, RotateIfNoGrain), Row(1, 200, 900, 1, RotateAllowed)}, grain);
+            1000, 500, 0, {Row(0, 300, 450, 1, RotateRule::IfNoGrain), Row(1, 200, 900, 1, RotateRule::Allowed)}, grain);
         tPack run;
         RunPack(run, job, {});
         EXPECT_TRUE(CheckLayout(run, job).empty());
@@ -145,7 +145,7 @@ TEST(Rotation, GrainKeepsRuleZeroPartsAsTheyLie) {
 
 TEST(Copies, EachInstanceOfARowGetsItsOwnRecord) {
     tPack run;
-    PackingJob job = Job(1000, 500, 0, {Row(7, 400, 400, 3, RotateNever)});
+    PackingJob job = Job(1000, 500, 0, {Row(7, 400, 400, 3, RotateRule::Never)});
     LoadRun(run, job, {});
     EXPECT_EQ(run.parts.size(), 1u);
     EXPECT_EQ(run.partCount, 3);
@@ -166,9 +166,9 @@ TEST(Copies, EachInstanceOfARowGetsItsOwnRecord) {
 
 TEST(Tolerance, ExactFitSurvivesRoundingOfDecimalSizes) {
     // 2440 - 1218.4 - 3.2 is a hair below 1218.4 in binary arithmetic; two such parts still share a sheet.
-    PackingJob job = Job(2440, 1220, 3.2, {Row(0, 1218.4, 1220, 2, RotateNever)});
+    PackingJob job = Job(2440, 1220, 3.2, {Row(0, 1218.4, 1220, 2, RotateRule::Never)});
     tPack run;
-    RunPack(run, job, {0, 0, 0, false, 0});
+    RunPack(run, job, PackWith(0, 0, 0, false, 0));
     EXPECT_EQ(run.stockCount - 1, 1);
     EXPECT_TRUE(CheckLayout(run, job).empty());
 }
@@ -178,10 +178,10 @@ TEST(SlidingWindow, OneCabinetAtATime) {
     int id = 0;
     for (int cab : {3, 1, 2})
         for (double size : {300.0, 200.0, 120.0})
-            rows.push_back(Row(id++, size, size * 0.8, 2, RotateAllowed, cab));
+            rows.push_back(Row(id++, size, size * 0.8, 2, RotateRule::Allowed, cab));
     PackingJob job = Job(1000, 600, 3, rows);
     tPack run;
-    RunPack(run, job, {2, 1, 0, false, 1});
+    RunPack(run, job, PackWith(2, 1, 0, false, 1));
     const auto placed = Placed(run);
     ASSERT_EQ(placed.size(), 18u);
     for (size_t i = 1; i < placed.size(); ++i)
@@ -194,10 +194,10 @@ TEST(SlidingWindow, NewCabinetsWaitForTheOldestToFinish) {
     // cabinet 3 or 4 part may come before cabinet 1's last; then both arrive together, so the larger
     // cabinet 4 part (best area) is placed before cabinet 3 is done.
     PackingJob job = Job(1000, 1000, 0,
-                         {Row(0, 480, 480, 4, RotateNever, 1), Row(1, 490, 490, 1, RotateNever, 2),
-                          Row(2, 150, 150, 3, RotateNever, 3), Row(3, 300, 300, 1, RotateNever, 4)});
+                         {Row(0, 480, 480, 4, RotateRule::Never, 1), Row(1, 490, 490, 1, RotateRule::Never, 2),
+                          Row(2, 150, 150, 3, RotateRule::Never, 3), Row(3, 300, 300, 1, RotateRule::Never, 4)});
     tPack run;
-    RunPack(run, job, {2, 0, 0, false, 2});
+    RunPack(run, job, PackWith(2, 0, 0, false, 2));
     const auto placed = Placed(run);
     int lastCab1 = 0, lastCab2 = 0, firstCab3 = 1 << 30, lastCab3 = 0, firstCab4 = 1 << 30;
     for (const TPart* p : placed) {
@@ -217,7 +217,7 @@ TEST(SlidingWindow, NewCabinetsWaitForTheOldestToFinish) {
 TEST(PlanNumbering, IdenticalSheetsShareACutPlan) {
     // One sheet with the smaller part (it is the nearer candidate with an equal score), then three
     // sheets holding one 1000 x 500 part each.
-    PackingJob job = Job(1000, 500, 0, {Row(0, 1000, 500, 3, RotateNever), Row(1, 500, 500, 1, RotateNever)});
+    PackingJob job = Job(1000, 500, 0, {Row(0, 1000, 500, 3, RotateRule::Never), Row(1, 500, 500, 1, RotateRule::Never)});
     tPack run;
     RunPack(run, job, {});
     ASSERT_EQ(run.stockCount, 5); // four used and the reserve
@@ -238,7 +238,7 @@ TEST(PlanNumbering, IdenticalSheetsShareACutPlan) {
 
 TEST(PlanNumbering, SameSizesWithOtherPartNamesNeedANewRoutingPlan) {
     PackingJob job =
-        Job(1000, 500, 0, {Row(0, 1000, 500, 1, RotateNever), Row(1, 1000, 500, 1, RotateNever)});
+        Job(1000, 500, 0, {Row(0, 1000, 500, 1, RotateRule::Never), Row(1, 1000, 500, 1, RotateRule::Never)});
     tPack run;
     RunPack(run, job, {});
     EXPECT_EQ(run.stock[0].cutPlan, 1);
@@ -250,7 +250,7 @@ TEST(PlanNumbering, SameSizesWithOtherPartNamesNeedANewRoutingPlan) {
 }
 
 TEST(OffCuts, AreUsedFirstAndAnUnusedOneStillCounts) {
-    PackingJob job = Job(1000, 500, 0, {Row(0, 400, 400, 1, RotateNever)});
+    PackingJob job = Job(1000, 500, 0, {Row(0, 400, 400, 1, RotateRule::Never)});
     job.offcuts = {{450, 450, 1}, {300, 300, 1}};
     tPack run;
     RunPack(run, job, {});
@@ -274,12 +274,28 @@ TEST(Pack, EmptyJobUsesNoSheet) {
 
 } // namespace
 
-TEST(Material, ShowsThicknessInTheDisplayUnitThenTheName) {
-    const TMaterial m(4, "White Melamine", 19.05049);
-    EXPECT_EQ(m.thickness, 19.05);
-    EXPECT_EQ(m.strategy, -1);
-    EXPECT_EQ(m.DisplayText(Millimetres), "19.05 - White Melamine");
-    EXPECT_EQ(m.DisplayText(FractionalInches), "3/4 - White Melamine");
+TEST(RuleCodes, StoredIntegersOutsideTheirRangeNameNoRule) {
+    struct Case {
+        long long stored;
+        bool fit, split, sort, rotate, strategy;
+    };
+    const Case cases[] = {
+        {0, true, true, true, true, true},      {1, true, true, true, true, true},
+        {2, true, true, false, true, true},     {3, false, true, false, true, true},
+        {4, false, true, false, false, false},  {5, false, true, false, false, false},
+        {6, false, false, false, false, false}, {-1, false, false, false, false, false},
+        {40000, false, false, false, false, false}, {1LL << 40, false, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        EXPECT_EQ(RuleFromStored<FitRule>(c.stored).has_value(), c.fit);
+        EXPECT_EQ(RuleFromStored<SplitRule>(c.stored).has_value(), c.split);
+        EXPECT_EQ(RuleFromStored<PartSort>(c.stored).has_value(), c.sort);
+        EXPECT_EQ(RuleFromStored<RotateRule>(c.stored).has_value(), c.rotate);
+        EXPECT_EQ(RuleFromStored<Strategy>(c.stored).has_value(), c.strategy);
+    }
+    EXPECT_EQ(RuleFromStored<SplitRule>(5), SplitRule::BestArea2);
+    EXPECT_STREQ(RuleName(*RuleFromStored<SplitRule>(3)), "Rip 2");
 }
 
 TEST(PartRecord, CabinetNumberAndTextLimits) {

@@ -7,9 +7,27 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 
-inline PartRowInput Row(int id, double length, double width, int quantity = 1, int rotate = RotateIfNoGrain,
-                        int cabinet = 0) {
+// Rules print as the numbers they are stored with.
+inline std::ostream& operator<<(std::ostream& o, FitRule r) {
+    return o << StoredRule(r);
+}
+inline std::ostream& operator<<(std::ostream& o, SplitRule r) {
+    return o << StoredRule(r);
+}
+inline std::ostream& operator<<(std::ostream& o, PartSort r) {
+    return o << StoredRule(r);
+}
+inline std::ostream& operator<<(std::ostream& o, RotateRule r) {
+    return o << StoredRule(r);
+}
+inline std::ostream& operator<<(std::ostream& o, Strategy r) {
+    return o << StoredRule(r);
+}
+
+inline PartRowInput Row(int id, double length, double width, int quantity = 1,
+                        RotateRule rotate = RotateRule::IfNoGrain, int cabinet = 0) {
     PartRowInput r;
     r.partId = id;
     r.length = length;
@@ -21,6 +39,12 @@ inline PartRowInput Row(int id, double length, double width, int quantity = 1, i
     d->PartID = QString::number(id);
     r.details = d;
     return r;
+}
+
+// Settings from the numbers the stored plans and the controls use.
+inline PackSettings PackWith(int fit, int split, int sort, bool merge = false, int window = 0) {
+    return {*RuleFromStored<FitRule>(fit), *RuleFromStored<SplitRule>(split), *RuleFromStored<PartSort>(sort),
+            merge, window};
 }
 
 inline PackingJob Job(double length, double width, double kerf = 0, std::vector<PartRowInput> rows = {},

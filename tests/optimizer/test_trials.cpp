@@ -8,19 +8,19 @@
 namespace {
 
 TEST(StrategyTrials, CombinationsAndTheirOrder) {
-    EXPECT_EQ(StrategyTrials(PreferCrossCuts, 0).size(), 8u);
-    EXPECT_EQ(StrategyTrials(PreferRips, 0).size(), 8u);
-    EXPECT_EQ(StrategyTrials(ManualStrategy, 0).size(), 0u);
-    const auto all = StrategyTrials(PackTightest, 3);
+    EXPECT_EQ(StrategyTrials(Strategy::PreferCrossCuts, 0).size(), 8u);
+    EXPECT_EQ(StrategyTrials(Strategy::PreferRips, 0).size(), 8u);
+    EXPECT_EQ(StrategyTrials(Strategy::Manual, 0).size(), 0u);
+    const auto all = StrategyTrials(Strategy::PackTightest, 3);
     ASSERT_EQ(all.size(), 72u);
-    EXPECT_EQ(all[0], (PackSettings{0, 0, 0, false, 3}));
-    EXPECT_EQ(all[1], (PackSettings{0, 0, 0, true, 3}));
-    EXPECT_EQ(all[2], (PackSettings{0, 1, 0, false, 3}));
-    EXPECT_EQ(all[12], (PackSettings{1, 0, 0, false, 3}));
-    EXPECT_EQ(all[36], (PackSettings{0, 0, 1, false, 3}));
-    for (const PackSettings& s : StrategyTrials(PreferRips, 0)) {
-        EXPECT_EQ(s.fitRule, 1);
-        EXPECT_TRUE(s.splitRule == 2 || s.splitRule == 3);
+    EXPECT_EQ(all[0], (PackWith(0, 0, 0, false, 3)));
+    EXPECT_EQ(all[1], (PackWith(0, 0, 0, true, 3)));
+    EXPECT_EQ(all[2], (PackWith(0, 1, 0, false, 3)));
+    EXPECT_EQ(all[12], (PackWith(1, 0, 0, false, 3)));
+    EXPECT_EQ(all[36], (PackWith(0, 0, 1, false, 3)));
+    for (const PackSettings& s : StrategyTrials(Strategy::PreferRips, 0)) {
+        EXPECT_EQ(s.fitRule, FitRule::Rip);
+        EXPECT_TRUE(s.splitRule == SplitRule::Rip1 || s.splitRule == SplitRule::Rip2);
     }
 }
 
@@ -46,7 +46,7 @@ TEST(ChooseWinner, FewestSheetsThenLeastOnTheLastThenEarliest) {
 
 TEST(RunTrials, ThreadPoolGivesTheSerialResults) {
     const InstanceFile inst = LoadInstance(TestData("Class_03_60_1.txt"));
-    const auto trials = StrategyTrials(PackTightest, 0);
+    const auto trials = StrategyTrials(Strategy::PackTightest, 0);
     TrialOptions serial;
     serial.threads = 1;
     TrialOptions pool;
@@ -77,7 +77,7 @@ TEST(RunTrials, CancelStopsBeforeAnyTrial) {
     std::atomic<bool> cancel{true};
     TrialOptions o;
     o.cancel = &cancel;
-    const auto results = RunTrials(inst.job, StrategyTrials(PackTightest, 0), o);
+    const auto results = RunTrials(inst.job, StrategyTrials(Strategy::PackTightest, 0), o);
     EXPECT_EQ(ChooseWinner(results), -1);
 }
 

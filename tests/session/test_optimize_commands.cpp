@@ -7,6 +7,8 @@
 #include "session/optimize_commands.h"
 #include "session/session.h"
 
+#include <algorithm>
+
 namespace {
 
 class OptimizeCommandsTest : public RecordsTest {
@@ -58,17 +60,21 @@ protected:
             if (list.at(i).name == name) return i;
         return -1;
     }
-    void storePlan(int material, const PlanSettings& p) {
+    // A Plan row: strategy, sort, Level 1, Level 2, merge, window, layout as stored.
+    void storePlan(int material, Strategy strategy, int sort, int fit, int split, bool merge, int window,
+                   int layout) {
         insertRow("Plan", {{"ProjectID", 1},
                            {"MaterialID", material},
-                           {"Strategy", p.strategy},
-                           {"SortBy", p.sortBy},
-                           {"Level1", p.fitRule},
-                           {"Level2", p.splitRule},
-                           {"Merge", p.merge},
-                           {"Window", p.window},
-                           {"Layout", p.layout}});
+                           {"Strategy", StoredRule(strategy)},
+                           {"SortBy", sort},
+                           {"Level1", fit},
+                           {"Level2", split},
+                           {"Merge", merge},
+                           {"Window", window},
+                           {"Layout", layout}});
     }
+    // A command that optimizes, run to its end; true when it started and completed.
+    bool finished(bool started) { return started && commands->waitForFinished(); }
     int planRows() const { return QueryValue(db(), "SELECT COUNT(*) FROM [Plan]").toInt(); }
 
     int oak = 0, pine = 0, hdf = 0;
@@ -80,25 +86,25 @@ private:
 };
 
 TEST_F(OptimizeCommandsTest, ABatchGivesEachMaterialItsOwnStoredSettingsAndTheOthersWhatTheControlsShow) {
-    storePlan(pine, {ManualStrategy, 0, 1, 3, false, 0, 0});
+    storePlan(pine, Strategy::Manual, 0, 1, 3, false, 0, 0);
     openJob();
     ASSERT_EQ(session->materialsList().count(), 3);
     OptimizerControls c = commands->controls();
-    c.strategy = PreferCrossCuts;
+    c.strategy = Strategy::PreferCrossCuts;
     commands->setControls(c);
-    ASSERT_TRUE(commands->Batch());
+    ASSERT_TRUE(finished(commands->Batch()));
 
     const TMaterial& p = line("Pine");
-    EXPECT_EQ(p.strategy, ManualStrategy);
-    EXPECT_EQ(p.fitRule, 1);
-    EXPECT_EQ(p.splitRule, 3);
+    EXPECT_EQ(p.strategy, Strategy::Manual);
+    EXPECT_EQ(p.fitRule, FitRule::Rip);
+    EXPECT_EQ(p.splitRule, SplitRule::Rip2);
     // Oak comes before Pine and runs the cross-cut trials; HDF comes after and takes what the controls show
     // then, Pine's manual settings.
-    EXPECT_EQ(line("Oak").strategy, PreferCrossCuts);
-    EXPECT_EQ(line("Oak").fitRule, 0);
-    EXPECT_EQ(line("HDF").strategy, ManualStrategy);
-    EXPECT_EQ(line("HDF").fitRule, 1);
-    EXPECT_EQ(line("HDF").splitRule, 3);
+    EXPECT_EQ(line("Oak").strategy, Strategy::PreferCrossCuts);
+    EXPECT_EQ(line("Oak").fitRule, FitRule::CrossCut);
+    EXPECT_EQ(line("HDF").strategy, Strategy::Manual);
+    EXPECT_EQ(line("HDF").fitRule, FitRule::Rip);
+    EXPECT_EQ(line("HDF").splitRule, SplitRule::Rip2);
     for (const char* name : {"Oak", "Pine", "HDF"})
         EXPECT_TRUE(line(name).checked) << name;
     // The batch statistics sum the lines; parts count every instance.
@@ -125,7 +131,7 @@ TEST_F(OptimizeCommandsTest, ABatchGivesEachMaterialItsOwnStoredSettingsAndTheOt
 
 TEST_F(OptimizeCommandsTest, EveryShownSheetGetsItsRecordWithThePartsOnItAtTheirTrimmedPosition) {
     openJob();
-    ASSERT_TRUE(commands->Batch());
+    ASSERT_TRUE(finished(commands->Batch()));
     for (int i = 0; i < session->materialsList().count(); ++i) {
         TMaterial& m = session->materialsList().at(i);
         ASSERT_EQ(m.sheetInfo.size(), m.shownSheets.size()) << m.name.toStdString();
@@ -133,11 +139,11 @@ TEST_F(OptimizeCommandsTest, EveryShownSheetGetsItsRecordWithThePartsOnItAtTheir
         for (size_t s = 0; s < m.sheetInfo.size(); ++s) {
             const TSheetInfo& sheet = *m.sheetInfo[s];
             EXPECT_EQ(sheet.sheetNumber, int(s) + 1);
-            EXPECT_EQ(m.shownSheets[s]->info, &sheet);
+            EXPECT_EQ(m.infoOfSheet(m.shownSheets[s]->sheet), &sheet);
             EXPECT_DOUBLE_EQ(sheet.materialLength, 2440);
             for (const auto& part : sheet.parts) {
                 const TPart* placed = nullptr;
-                for (const TPart* p : m.run.parts)
+                for (const TPart* p : m.run->parts)
                     if (p->sheet == sheet.stockSheet && p->x + 5 == part->x && p->y + 5 == part->y)
                         placed = p;
                 ASSERT_NE(placed, nullptr);
@@ -158,29 +164,29 @@ TEST_F(OptimizeCommandsTest, EveryShownSheetGetsItsRecordWithThePartsOnItAtTheir
 }
 
 TEST_F(OptimizeCommandsTest, ClickingALineOptimizesItOnceWithItsStoredOrDefaultSettings) {
-    data().settings().set<"DefaultPlan">(int(PreferRips));
+    data().settings().set<"DefaultPlan">(int(Strategy::PreferRips));
     data().settings().set<"Slide">(3);
-    storePlan(hdf, {ManualStrategy, 1, 2, 5, true, 0, 2});
+    storePlan(hdf, Strategy::Manual, 1, 2, 5, true, 0, 2);
     openJob();
-    ASSERT_TRUE(commands->SelectLine(lineOf("Oak")));
-    EXPECT_EQ(line("Oak").strategy, PreferRips);
+    ASSERT_TRUE(finished(commands->SelectLine(lineOf("Oak"))));
+    EXPECT_EQ(line("Oak").strategy, Strategy::PreferRips);
     EXPECT_EQ(line("Oak").window, 3);
-    EXPECT_EQ(commands->controls().strategy, PreferRips);
+    EXPECT_EQ(commands->controls().strategy, Strategy::PreferRips);
 
-    ASSERT_TRUE(commands->SelectLine(lineOf("HDF")));
+    ASSERT_TRUE(finished(commands->SelectLine(lineOf("HDF"))));
     const TMaterial& h = line("HDF");
-    EXPECT_EQ(h.strategy, ManualStrategy);
-    EXPECT_EQ(h.fitRule, 2);
-    EXPECT_EQ(h.splitRule, 5);
+    EXPECT_EQ(h.strategy, Strategy::Manual);
+    EXPECT_EQ(h.fitRule, FitRule::BestArea);
+    EXPECT_EQ(h.splitRule, SplitRule::BestArea2);
     EXPECT_TRUE(h.merge);
     EXPECT_EQ(commands->controls().layout, 2);
 
     // Back on an optimized line: its result and settings are shown, nothing is packed again.
     const int time = line("Oak").time;
-    const TPart* first = line("Oak").run.parts.front();
-    ASSERT_TRUE(commands->SelectLine(lineOf("Oak")));
-    EXPECT_EQ(commands->controls().strategy, PreferRips);
-    EXPECT_EQ(line("Oak").run.parts.front(), first);
+    const TPart* first = line("Oak").run->parts.front();
+    ASSERT_TRUE(finished(commands->SelectLine(lineOf("Oak"))));
+    EXPECT_EQ(commands->controls().strategy, Strategy::PreferRips);
+    EXPECT_EQ(line("Oak").run->parts.front(), first);
     EXPECT_EQ(line("Oak").time, time);
     EXPECT_EQ(commands->current(), &line("Oak"));
     EXPECT_FALSE(line("Pine").checked);
@@ -189,13 +195,13 @@ TEST_F(OptimizeCommandsTest, ClickingALineOptimizesItOnceWithItsStoredOrDefaultS
 TEST_F(OptimizeCommandsTest, AStartedOptimizationRefusesASecondAndCancellingKeepsTheLastResult) {
     addParts(oak, "Oak", "18.0", {{3000, 500, 1}}); // longer than any sheet
     openJob();
-    ASSERT_TRUE(commands->Batch());
+    ASSERT_TRUE(finished(commands->Batch()));
     ASSERT_EQ(line("Oak").skipped, 1);
     const int oakSheets = line("Oak").sheetCount;
-    const TPart* oakFirst = line("Oak").run.parts.front();
+    const TPart* oakFirst = line("Oak").run->parts.front();
 
     OptimizerControls c = commands->controls();
-    c.strategy = PackTightest;
+    c.strategy = Strategy::PackTightest;
     commands->setControls(c);
     bool secondRan = true;
     int calls = 0;
@@ -206,19 +212,21 @@ TEST_F(OptimizeCommandsTest, AStartedOptimizationRefusesASecondAndCancellingKeep
         if (done == 3) commands->cancel();
     });
     // Every line now runs from its own settings; Oak is first and is cancelled in its trials.
-    line("Oak").strategy = PackTightest;
-    EXPECT_FALSE(commands->Batch());
+    line("Oak").strategy = Strategy::PackTightest;
+    ASSERT_TRUE(commands->Batch());
+    EXPECT_TRUE(commands->running());
+    EXPECT_FALSE(commands->waitForFinished());
     EXPECT_FALSE(secondRan);
     EXPECT_TRUE(commands->wasCancelled());
     EXPECT_FALSE(commands->running());
     EXPECT_EQ(line("Oak").sheetCount, oakSheets);
     EXPECT_EQ(line("Oak").skipped, 1);
-    EXPECT_EQ(line("Oak").run.parts.front(), oakFirst);
+    EXPECT_EQ(line("Oak").run->parts.front(), oakFirst);
     EXPECT_FALSE(line("Oak").sheetInfo.empty()) << "the kept result keeps its sheet records";
 
     // The next command runs normally.
     QObject::disconnect(commands.get(), &OptimizeCommands::trialProgress, nullptr, nullptr);
-    EXPECT_TRUE(commands->Batch());
+    EXPECT_TRUE(finished(commands->Batch()));
     EXPECT_FALSE(commands->wasCancelled());
 }
 
@@ -234,7 +242,7 @@ TEST_F(OptimizeCommandsTest, ReturnAfterEditChoosesWhatIsOptimizedAgain) {
         data().settings().set<"ReturnAfterEdit">(k.setting);
         openJob();
         session->materialsList().select(-1);
-        ASSERT_TRUE(commands->AfterPartsEdited(k.selectedAtEdit)) << k.setting;
+        ASSERT_TRUE(finished(commands->AfterPartsEdited(k.selectedAtEdit))) << k.setting;
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(session->materialsList().at(i).checked, k.checked[size_t(i)])
                 << k.setting << " line " << i;
@@ -243,21 +251,21 @@ TEST_F(OptimizeCommandsTest, ReturnAfterEditChoosesWhatIsOptimizedAgain) {
 
 TEST_F(OptimizeCommandsTest, OpeningAJobRunsTheBatchOnlyWhenAskedAndNotSuppressed) {
     openJob();
-    EXPECT_TRUE(commands->JobOpened());
+    EXPECT_FALSE(commands->JobOpened());
     EXPECT_FALSE(line("Oak").checked);
     data().settings().set<"OptimizeOnOpen">(true);
-    EXPECT_TRUE(commands->JobOpened(true));
+    EXPECT_FALSE(commands->JobOpened(true));
     EXPECT_FALSE(line("Oak").checked);
-    EXPECT_TRUE(commands->JobOpened());
+    EXPECT_TRUE(finished(commands->JobOpened()));
     EXPECT_TRUE(line("Oak").checked);
     EXPECT_TRUE(line("HDF").checked);
 }
 
 TEST_F(OptimizeCommandsTest, ClearingDropsResultsButNeverTheStoredPlans) {
     data().settings().set<"Layout">(1);
-    storePlan(oak, {PreferRips, 0, 1, 2, false, 0, 3});
+    storePlan(oak, Strategy::PreferRips, 0, 1, 2, false, 0, 3);
     openJob();
-    ASSERT_TRUE(commands->Batch());
+    ASSERT_TRUE(finished(commands->Batch()));
     session->materialsList().select(lineOf("Oak"));
     const ResultStatistics before = commands->batchStatistics();
     commands->ClearSelected();
@@ -272,18 +280,18 @@ TEST_F(OptimizeCommandsTest, ClearingDropsResultsButNeverTheStoredPlans) {
     EXPECT_EQ(planRows(), 1);
 
     // Clear All rebuilds the lines: no results, settings from the stored plans, the default layout.
-    line("HDF").strategy = ManualStrategy;
+    line("HDF").strategy = Strategy::Manual;
     ASSERT_TRUE(commands->ClearAll());
     EXPECT_EQ(commands->batchStatistics(), ResultStatistics{});
-    EXPECT_EQ(line("Oak").strategy, PreferRips);
-    EXPECT_EQ(line("HDF").strategy, -1);
+    EXPECT_EQ(line("Oak").strategy, Strategy::PreferRips);
+    EXPECT_FALSE(line("HDF").strategy.has_value());
     EXPECT_EQ(commands->controls().layout, 1);
     EXPECT_EQ(planRows(), 1);
 }
 
 TEST_F(OptimizeCommandsTest, SavingStoresOptimizedMaterialsOnceAndRestoringRunsTheirSettings) {
     openJob();
-    ASSERT_TRUE(commands->SelectLine(lineOf("Pine")));
+    ASSERT_TRUE(finished(commands->SelectLine(lineOf("Pine"))));
     ASSERT_TRUE(commands->SavePlans());
     ASSERT_TRUE(commands->SavePlans());
     EXPECT_EQ(planRows(), 1);
@@ -292,17 +300,17 @@ TEST_F(OptimizeCommandsTest, SavingStoresOptimizedMaterialsOnceAndRestoringRunsT
 
     // A stored Manual "Rip 2" plan is what Restore Plans optimizes with, and its line shows Manual.
     Exec(db(), "UPDATE [Plan] SET [Strategy] = 3, [Level1] = 1, [Level2] = 3");
-    ASSERT_TRUE(commands->RestorePlans());
-    EXPECT_EQ(line("Pine").strategy, ManualStrategy);
-    EXPECT_EQ(line("Pine").splitRule, 3);
+    ASSERT_TRUE(finished(commands->RestorePlans()));
+    EXPECT_EQ(line("Pine").strategy, Strategy::Manual);
+    EXPECT_EQ(line("Pine").splitRule, SplitRule::Rip2);
     EXPECT_EQ(PlanMarkOf(line("Pine")), PlanMark::Stored);
-    ASSERT_TRUE(commands->SelectLine(lineOf("Pine")));
-    EXPECT_EQ(commands->controls().strategy, ManualStrategy);
+    ASSERT_TRUE(finished(commands->SelectLine(lineOf("Pine"))));
+    EXPECT_EQ(commands->controls().strategy, Strategy::Manual);
     EXPECT_TRUE(commands->strategyPanelEnabled());
-    ASSERT_TRUE(commands->SelectLine(lineOf("Oak")));
+    ASSERT_TRUE(finished(commands->SelectLine(lineOf("Oak"))));
     EXPECT_FALSE(commands->strategyPanelEnabled());
 
-    line("Pine").fitRule = 0;
+    line("Pine").fitRule = FitRule::CrossCut;
     EXPECT_EQ(PlanMarkOf(line("Pine")), PlanMark::Changed);
     session->materialsList().select(lineOf("Pine"));
     ASSERT_TRUE(commands->DeletePlan());
@@ -314,12 +322,12 @@ TEST_F(OptimizeCommandsTest, TheOptimizationListsFollowEachCommandAndMarkThePart
     addParts(oak, "Oak", "18.0", {{3000, 500, 2}}); // longer than any sheet
     openJob();
     session->materialsList().select(lineOf("Oak"));
-    ASSERT_TRUE(commands->Optimize());
+    ASSERT_TRUE(finished(commands->Optimize()));
     EXPECT_EQ(line("Oak").skipped, 2);
     EXPECT_EQ(commands->lists().skipped.size(), 2u);
     EXPECT_EQ(commands->lists().accepted.size(), 3u);
     EXPECT_EQ(session->skippedParts(), commands->lists().skipped);
-    ASSERT_TRUE(commands->Batch());
+    ASSERT_TRUE(finished(commands->Batch()));
     EXPECT_EQ(commands->lists().accepted.size(), 6u);
     EXPECT_EQ(commands->lists().skipped.size(), 2u);
 }

@@ -47,7 +47,7 @@ TEST_F(SessionMaterialsTest, EveryPartIsTiedToItsSheetAndEachPairOfNameAndThickn
     EXPECT_EQ(lines.at(1).materialId, oak25);
     EXPECT_EQ(lines.at(2).materialId, pine);
     EXPECT_EQ(partValue(thick, "MaterialID").toInt(), oak25);
-    EXPECT_EQ(lines.at(0).strategy, -1);
+    EXPECT_FALSE(lines.at(0).strategy.has_value());
     for (const int p : {p1, p2, p4})
         EXPECT_EQ(partValue(p, "MaterialID").toInt(), oak) << p;
     for (const int p : {p3, p5})
@@ -165,16 +165,17 @@ TEST_F(SessionMaterialsTest, ANewLineTakesTheJobsStoredPlan) {
     auto session = openSession();
     const int job = data().currentJobId();
     TMaterial stored(5, "Oak", 18);
-    stored.setPlan({3, 1, 2, 3, true, 2, 1});
+    const PlanSettings plan = *PlanFromStored(3, 1, 2, 3, true, 2, 1);
+    stored.setPlan(plan);
     std::vector<TMaterial*> list{&stored};
     ASSERT_TRUE(SavePlans(db(), job, list));
 
     const TMaterial& line = session->AddMaterialEntry(5, "Oak", 18);
     EXPECT_TRUE(line.planStored);
-    EXPECT_EQ(line.plan(), (PlanSettings{3, 1, 2, 3, true, 2, 1}));
+    EXPECT_EQ(line.plan(), plan);
     const TMaterial& fresh = session->AddMaterialEntry(6, "Pine", 12.7);
     EXPECT_FALSE(fresh.planStored);
-    EXPECT_EQ(fresh.strategy, -1);
+    EXPECT_FALSE(fresh.strategy.has_value());
 }
 
 } // namespace
