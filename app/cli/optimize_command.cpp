@@ -131,7 +131,7 @@ public:
             return OpenJobs::fail(command, "no job is open; --job names one");
         m_session.emplace(m_jobs.data());
         m_commands.emplace(*m_session);
-        if (!m_session->open() || m_session->RebuildMaterialsList() != 0)
+        if (!m_session->open() || m_session->RebuildMaterialsList() != Session::PartsRead::Done)
             return OpenJobs::fail(command, "the job's parts could not be read");
         m_commands->loadDefaults();
         m_commands->setThreads(o.threads);

@@ -160,11 +160,11 @@ ImportWriteResult WriteImportedParts(const QSqlDatabase& db, int projectId,
             if (const auto known = resolved.constFind(key); known != resolved.constEnd()) {
                 material = *known;
             } else if (!name.isEmpty()) {
-                int id = resolver.findInJob(name, thickness);
-                const bool listed = id != -1;
-                if (!listed) id = resolver.locateSheet(name, thickness);
-                if (id == -1) id = resolver.addMissing(name, thickness);
-                if (id == -2) {
+                MaterialResolution found = resolver.findInJob(name, thickness);
+                const bool listed = found.isFound();
+                if (!listed) found = resolver.locateSheet(name, thickness);
+                if (found.status == MaterialLookup::Missing) found = resolver.addMissing(name, thickness);
+                if (found.status == MaterialLookup::Refused) {
                     if (!savepoint.commit())
                         return failed(QStringLiteral("Cannot store the parts: ") + savepoint.errorString());
                     result.status = ImportWriteResult::MaterialStopped;
@@ -175,7 +175,9 @@ ImportWriteResult WriteImportedParts(const QSqlDatabase& db, int projectId,
                             .arg(Where(fileName, part.line - 1), LengthStorageText(thickness), name);
                     return result;
                 }
-                const std::optional<MaterialRow> row = id >= 1 ? ReadMaterialRow(db, id) : std::nullopt;
+                const int id = found.materialId;
+                const std::optional<MaterialRow> row =
+                    found.isFound() && id >= 1 ? ReadMaterialRow(db, id) : std::nullopt;
                 if (!row)
                     return failed(QStringLiteral("%1: the material %2 could not be stored")
                                       .arg(Where(fileName, part.line - 1), name));

@@ -2,6 +2,7 @@
 // Reading a parts file into part rows: the whole file is converted first, so that a line that cannot be
 // read stops the import before anything is written; then the rows go into the job in one transaction.
 
+#include "data/material_lookup.h"
 #include "import/import_config.h"
 #include "import/import_line.h"
 
@@ -35,12 +36,13 @@ bool ReadImportFile(const QString& path, const ImportConfig& config, TExprEval& 
 class ImportMaterialResolver {
 public:
     virtual ~ImportMaterialResolver() = default;
-    // The MaterialID of the job's line of that name and thickness, or -1.
-    virtual int findInJob(const QString& name, double thickness) = 0;
-    // The MaterialID of the sheet of that name and thickness, or -1.
-    virtual int locateSheet(const QString& name, double thickness) = 0;
-    // Adds the sheet when allowed: its MaterialID, -2 when it may not be added, -1 when saving failed.
-    virtual int addMissing(const QString& name, double thickness) = 0;
+    // The job's line of that name and thickness: Found or Missing.
+    virtual MaterialResolution findInJob(const QString& name, double thickness) = 0;
+    // The sheet of that name and thickness: Found or Missing.
+    virtual MaterialResolution locateSheet(const QString& name, double thickness) = 0;
+    // Adds the sheet when allowed: Found with the new sheet, Refused when it may not be added, Failed when
+    // saving failed.
+    virtual MaterialResolution addMissing(const QString& name, double thickness) = 0;
 };
 
 // A material the rows use that the job's materials list does not hold yet.

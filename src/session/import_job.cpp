@@ -16,13 +16,13 @@ namespace {
 class SessionMaterialResolver final : public ImportMaterialResolver {
 public:
     explicit SessionMaterialResolver(Session& session) : m_session(session) {}
-    int findInJob(const QString& name, double thickness) override {
+    MaterialResolution findInJob(const QString& name, double thickness) override {
         return m_session.FindMaterialEntry(name, thickness);
     }
-    int locateSheet(const QString& name, double thickness) override {
+    MaterialResolution locateSheet(const QString& name, double thickness) override {
         return m_session.LocateMaterialByName(name, thickness);
     }
-    int addMissing(const QString& name, double thickness) override {
+    MaterialResolution addMissing(const QString& name, double thickness) override {
         return m_session.AddMissingMaterial(name, thickness);
     }
 

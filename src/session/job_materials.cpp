@@ -31,16 +31,19 @@ std::vector<int> storedOrder(const PartModel& parts) {
 
 } // namespace
 
-int Session::FindMaterialEntry(const QString& name, double thickness) const {
+MaterialResolution Session::FindMaterialEntry(const QString& name, double thickness) const {
     const int line = m_materialsList.find(name, thickness);
-    return line < 0 ? -1 : m_materialsList.at(line).materialId;
+    if (line < 0) return {};
+    return MaterialResolution::found(m_materialsList.at(line).materialId);
 }
 
-int Session::LocateMaterialByName(const QString& name, double thickness) {
-    return m_materials.locateByNameAndThickness(name, thickness);
+MaterialResolution Session::LocateMaterialByName(const QString& name, double thickness) {
+    const int id = m_materials.locateByNameAndThickness(name, thickness);
+    if (id < 0) return {};
+    return MaterialResolution::found(id);
 }
 
-int Session::AddMissingMaterial(const QString& name, double thickness) {
+MaterialResolution Session::AddMissingMaterial(const QString& name, double thickness) {
     const bool autoAdd = m_data.settings().get<"AutoAddSheets">();
     // One pass over the pattern, so that a '%' in the name is taken as it is.
     m_data.prompter().inform(
@@ -48,18 +51,19 @@ int Session::AddMissingMaterial(const QString& name, double thickness) {
             .arg(translated("Material"), FormatLength(m_data.lengthUnit(), thickness), name,
                  translated("Does not exist."),
                  translated(autoAdd ? "Material will be automatically added." : "Please add material.")));
-    if (!autoAdd) return -2;
+    if (!autoAdd) return {MaterialLookup::Refused, 0};
     // A new sheet row starts with the default size and kerf.
-    if (!m_materials.insert()) return -1;
+    if (!m_materials.insert()) return {MaterialLookup::Failed, 0};
     m_materials.setValue(MaterialModel::Material, name);
     m_materials.setValue(MaterialModel::Thickness, LengthStorageText(thickness));
     m_materials.setValue(MaterialModel::Cost, 0);
     m_materials.setValue(MaterialModel::HasGrain, false);
     if (!m_materials.save()) {
         m_materials.cancel();
-        return -1;
+        return {MaterialLookup::Failed, 0};
     }
-    return LocateMaterialByName(name, thickness);
+    const MaterialResolution added = LocateMaterialByName(name, thickness);
+    return added.isFound() ? added : MaterialResolution{MaterialLookup::Failed, 0};
 }
 
 TMaterial& Session::AddMaterialEntry(int materialId, const QString& name, double thickness) {
@@ -79,17 +83,17 @@ void Session::loadSavedPlanSettings(TMaterial& material) {
 }
 
 void Session::onPartSaved(int materialId, const QString& name, double thickness) {
-    if (FindMaterialEntry(name, thickness) == -1) AddMaterialEntry(materialId, name, thickness);
+    if (!FindMaterialEntry(name, thickness).isFound()) AddMaterialEntry(materialId, name, thickness);
     if (m_materialsList.selected() < 0 && !m_materialsList.isEmpty()) m_materialsList.select(0);
     emit materialsListChanged();
 }
 
-int Session::OpenJobParts() {
+Session::PartsRead Session::OpenJobParts() {
     QString error;
     if (!m_edgingList.RebuildEdgingList(m_data.db(), &error)) m_data.prompter().inform(error);
     // Every part of the job is walked, filtered or not; the filter returns afterwards.
     const bool hidden = m_parts.hideFiltered();
-    if (!m_parts.setHideFiltered(false) || !m_parts.refresh()) return -1;
+    if (!m_parts.setHideFiltered(false) || !m_parts.refresh()) return PartsRead::Failed;
     struct Restore {
         PartModel& parts;
         bool hidden;
@@ -114,11 +118,13 @@ int Session::OpenJobParts() {
         }
         int id = previousId;
         if (first || name != previousName || thickness != previousThickness) {
-            id = FindMaterialEntry(name, thickness);
-            const bool listed = id != -1;
-            if (!listed) id = LocateMaterialByName(name, thickness);
-            if (id == -1) id = AddMissingMaterial(name, thickness);
-            if (id < 0) return id == -2 ? -2 : -1;
+            MaterialResolution found = FindMaterialEntry(name, thickness);
+            const bool listed = found.isFound();
+            if (!listed) found = LocateMaterialByName(name, thickness);
+            if (found.status == MaterialLookup::Missing) found = AddMissingMaterial(name, thickness);
+            if (found.status == MaterialLookup::Refused) return PartsRead::MaterialRefused;
+            if (!found.isFound()) return PartsRead::Failed;
+            id = found.materialId;
             if (!listed) AddMaterialEntry(id, name, thickness);
             previousName = name;
             previousThickness = thickness;
@@ -128,25 +134,25 @@ int Session::OpenJobParts() {
         if (id == storedId) continue;
         if (!m_parts.locateKey(key) || !m_parts.setValue(PartModel::MaterialID, id) || !m_parts.save()) {
             m_parts.cancel();
-            return -1;
+            return PartsRead::Failed;
         }
     }
     m_parts.CountFiltered();
     m_parts.CountSelected();
-    return 0;
+    return PartsRead::Done;
 }
 
-int Session::RebuildMaterialsList() {
-    if (!refuseWhileBusy()) return -1;
+Session::PartsRead Session::RebuildMaterialsList() {
+    if (!refuseWhileBusy()) return PartsRead::Failed;
     m_materialsList.setLengthUnit(m_data.lengthUnit());
     m_materialsList.clear();
     emit materialsListChanged();
-    int result = 0;
+    PartsRead result = PartsRead::Done;
     {
         const AfterSaveSuspension suspended(m_parts);
         result = OpenJobParts();
     }
-    if (result == 0 && !m_materialsList.isEmpty()) m_materialsList.select(0);
+    if (result == PartsRead::Done && !m_materialsList.isEmpty()) m_materialsList.select(0);
     emit materialsListChanged();
     return result;
 }

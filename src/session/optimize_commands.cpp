@@ -326,11 +326,11 @@ bool OptimizeCommands::ClearAll() {
     m_lists.clear();
     m_session.clearOptimizationLists();
     m_currentId = -1;
-    const int result = m_session.RebuildMaterialsList();
+    const Session::PartsRead result = m_session.RebuildMaterialsList();
     m_controls.layout = DefaultLayout(m_session.data().settings());
     JobOpened(true);
     emit controlsChanged();
-    return result == 0;
+    return result == Session::PartsRead::Done;
 }
 
 bool OptimizeCommands::SavePlans() {

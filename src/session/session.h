@@ -6,6 +6,7 @@
 #include "data/data_module.h"
 #include "data/edging_list.h"
 #include "data/edging_model.h"
+#include "data/material_lookup.h"
 #include "data/material_model.h"
 #include "data/offcut_model.h"
 #include "data/part_model.h"
@@ -46,21 +47,24 @@ public:
 
     // --- The materials list (job_materials.cpp) ---
 
+    // How reading a job's parts into the materials list ended: done, stopped at a material that is missing
+    // and may not be added, or failed in the database (or refused while busy); the user has been told.
+    enum class PartsRead { Done, MaterialRefused, Failed };
+
     // Reads the job's parts and makes every part point at a sheet material, adding materials list lines
-    // (and, as the AutoAddSheets setting allows, sheets) for the pairs of name and thickness found. 0 when
-    // done, -2 when a material is missing and may not be added, -1 when the database failed (the user has
-    // been told). The lines built before a stop stay.
-    int OpenJobParts();
+    // (and, as the AutoAddSheets setting allows, sheets) for the pairs of name and thickness found. The
+    // lines built before a stop stay.
+    PartsRead OpenJobParts();
     // Loading a job: empties the materials list, runs OpenJobParts without the step after each part save,
     // and selects the first line when it succeeded.
-    int RebuildMaterialsList();
-    // The MaterialID of the first line of that name and thickness (to the thousandth), or -1.
-    int FindMaterialEntry(const QString& name, double thickness) const;
-    // Makes current the sheet of exactly that name and thickness; its MaterialID, or -1.
-    int LocateMaterialByName(const QString& name, double thickness);
+    PartsRead RebuildMaterialsList();
+    // The first line of that name and thickness (to the thousandth): Found with its MaterialID, or Missing.
+    MaterialResolution FindMaterialEntry(const QString& name, double thickness) const;
+    // Makes current the sheet of exactly that name and thickness: Found, or Missing.
+    MaterialResolution LocateMaterialByName(const QString& name, double thickness);
     // Tells the user that the material is missing; with AutoAddSheets on, adds it as a sheet of the
-    // default size and returns its MaterialID (-1 when it could not be saved), else returns -2.
-    int AddMissingMaterial(const QString& name, double thickness);
+    // default size (Found, or Failed when it could not be saved), else Refused.
+    MaterialResolution AddMissingMaterial(const QString& name, double thickness);
     // Appends a line for the material and loads its saved plan settings.
     TMaterial& AddMaterialEntry(int materialId, const QString& name, double thickness);
 

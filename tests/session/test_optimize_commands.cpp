@@ -42,7 +42,7 @@ protected:
     void openJob() {
         session = std::make_unique<Session>(data());
         ASSERT_TRUE(session->open());
-        ASSERT_EQ(session->RebuildMaterialsList(), 0);
+        ASSERT_EQ(session->RebuildMaterialsList(), Session::PartsRead::Done);
         commands = std::make_unique<OptimizeCommands>(*session);
         commands->loadDefaults();
         commands->setThreads(2);
@@ -123,7 +123,7 @@ TEST_F(OptimizeCommandsTest, ABatchGivesEachMaterialItsOwnStoredSettingsAndTheOt
     EXPECT_EQ(commands->current(), &session->materialsList().at(2));
 
     // Loading the job again frees the lines: nothing is shown any more.
-    ASSERT_EQ(session->RebuildMaterialsList(), 0);
+    ASSERT_EQ(session->RebuildMaterialsList(), Session::PartsRead::Done);
     EXPECT_EQ(commands->current(), nullptr);
     EXPECT_EQ(commands->currentLabels(), StatisticTexts{});
     EXPECT_FALSE(commands->strategyPanelEnabled());

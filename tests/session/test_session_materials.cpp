@@ -38,7 +38,7 @@ TEST_F(SessionMaterialsTest, EveryPartIsTiedToItsSheetAndEachPairOfNameAndThickn
     auto session = openSession();
     ASSERT_TRUE(session->parts().setHideFiltered(true));
 
-    EXPECT_EQ(session->RebuildMaterialsList(), 0);
+    EXPECT_EQ(session->RebuildMaterialsList(), Session::PartsRead::Done);
     EXPECT_TRUE(informed().isEmpty());
     const MaterialsList& lines = session->materialsList();
     EXPECT_EQ(lines.displayTexts(Millimetres), QStringList({"18 - Oak", "25 - Oak", "12.7 - Pine"}));
@@ -68,7 +68,7 @@ TEST_F(SessionMaterialsTest, AMissingMaterialIsAddedAsADefaultSheetWhenAutoAddIs
     const int part = addPart("001", {{"SavedMaterial", "Maple 'hard' 50%1"}, {"Thickness", "19.05"}});
     auto session = openSession();
 
-    EXPECT_EQ(session->RebuildMaterialsList(), 0);
+    EXPECT_EQ(session->RebuildMaterialsList(), Session::PartsRead::Done);
     EXPECT_EQ(informed(), QStringList{"Material 0.75 - Maple 'hard' 50%1 Does not exist.\n"
                                       "Material will be automatically added."});
     ASSERT_EQ(materialCount(), 1);
@@ -98,7 +98,7 @@ TEST_F(SessionMaterialsTest, WithAutoAddOffTheWalkStopsAndKeepsTheLinesBuiltSoFa
     auto session = openSession();
     session->setTranslator([](const QString& s) { return QLatin1Char('<') + s + QLatin1Char('>'); });
 
-    EXPECT_EQ(session->RebuildMaterialsList(), -2);
+    EXPECT_EQ(session->RebuildMaterialsList(), Session::PartsRead::MaterialRefused);
     EXPECT_EQ(informed(), QStringList{"<Material> 18 - Walnut <Does not exist.>\n<Please add material.>"});
     EXPECT_EQ(session->materialsList().count(), 1);
     EXPECT_EQ(session->materialsList().at(0).materialId, oak);
@@ -112,7 +112,7 @@ TEST_F(SessionMaterialsTest, PartsWithoutAnyMaterialNameAreLeftAlone) {
     const int loose = addPart("001", {{"SavedMaterial", ""}, {"MaterialID", 0}});
     const int named = addPart("002", {{"MaterialID", oak}, {"Thickness", "18.0"}});
     auto session = openSession();
-    EXPECT_EQ(session->RebuildMaterialsList(), 0);
+    EXPECT_EQ(session->RebuildMaterialsList(), Session::PartsRead::Done);
     EXPECT_TRUE(informed().isEmpty());
     EXPECT_EQ(materialCount(), 1);
     EXPECT_EQ(partValue(loose, "MaterialID").toInt(), 0);
@@ -124,11 +124,11 @@ TEST_F(SessionMaterialsTest, LinesAreFoundByExactNameAndThicknessToTheThousandth
     auto session = openSession();
     session->AddMaterialEntry(5, "Oak", 18.0004);
     session->AddMaterialEntry(6, "Oak", 19);
-    EXPECT_EQ(session->FindMaterialEntry("Oak", 18), 5);
-    EXPECT_EQ(session->FindMaterialEntry("Oak", 17.9996), 5);
-    EXPECT_EQ(session->FindMaterialEntry("Oak", 18.001), -1);
-    EXPECT_EQ(session->FindMaterialEntry("oak", 18), -1);
-    EXPECT_EQ(session->FindMaterialEntry("Oak", 19), 6);
+    EXPECT_EQ(session->FindMaterialEntry("Oak", 18).materialId, 5);
+    EXPECT_EQ(session->FindMaterialEntry("Oak", 17.9996).materialId, 5);
+    EXPECT_EQ(session->FindMaterialEntry("Oak", 18.001).status, MaterialLookup::Missing);
+    EXPECT_EQ(session->FindMaterialEntry("oak", 18).status, MaterialLookup::Missing);
+    EXPECT_EQ(session->FindMaterialEntry("Oak", 19).materialId, 6);
     EXPECT_DOUBLE_EQ(session->materialsList().at(0).thickness, 18);
 }
 
@@ -136,7 +136,7 @@ TEST_F(SessionMaterialsTest, SavingAPartOfANewMaterialAddsItsLineAndSelectsTheFi
     const int oak = addMaterial("Oak", "18.0");
     const int pine = addMaterial("Pine", "18.0");
     auto session = openSession();
-    ASSERT_EQ(session->RebuildMaterialsList(), 0);
+    ASSERT_EQ(session->RebuildMaterialsList(), Session::PartsRead::Done);
     ASSERT_TRUE(session->materialsList().isEmpty());
     int listChanges = 0;
     QObject::connect(session.get(), &Session::materialsListChanged, [&] { ++listChanges; });
