@@ -68,6 +68,7 @@ void tPack::packLoop(int window) {
     }
     m_unfinished = sorted;
     rebuildActiveCache();
+    rebuildAreaIndex();
     ++m_epoch;
     rebuildUniverse();
 
@@ -113,12 +114,17 @@ void tPack::rebuildActiveCache() {
     }
 }
 
+void tPack::rebuildAreaIndex() {
+    m_aAreaIndex = m_aArea;
+    std::sort(m_aAreaIndex.begin(), m_aAreaIndex.end());
+}
+
 namespace {
 int32_t bisect(const std::vector<double>& areas, double area) {
     int32_t lo = 0, hi = static_cast<int32_t>(areas.size()) - 1;
     while (lo <= hi) {
         const int32_t mid = (lo + hi) / 2;
-        if (areas[mid] <= area) // a row exactly as large as the rectangle is a candidate for it
+        if (areas[mid] < area)
             lo = mid + 1;
         else
             hi = mid - 1;
@@ -235,11 +241,7 @@ void tPack::localBest(tFreeRect& f) {
         }
         return f.area - m_aArea[i];
     };
-    // Start position by bisection, as if active were in ascending area order.
-    const int32_t lo = bisect(m_aArea, f.area);
-    f.candStart = lo;
-    for (int32_t i = lo - 1; i >= 0; --i) {
-        if (m_aArea[i] > f.area) continue;
+    auto consider = [&](int32_t i) {
         const bool liesFits = m_aAsLies[i] && m_aLen[i] <= f.length + tol && m_aWid[i] <= f.width + tol &&
                               (!uncuttable || !refused(m_aLen[i], m_aWid[i]));
         if (liesFits) {
@@ -250,6 +252,19 @@ void tPack::localBest(tFreeRect& f) {
             const double s = score(i);
             if (s < f.candScore) f.candScore = s, f.candRow = i, f.candTurned = true;
         }
+    };
+    // Start position by bisection, as if active were in ascending area order.
+    const int32_t lo = bisect(m_aArea, f.area);
+    f.candStart = lo;
+    for (int32_t i = lo - 1; i >= 0; --i)
+        if (m_aArea[i] <= f.area) consider(i);
+    // The scan above never reaches a row from the start on, so a part exactly as large as the rectangle
+    // could be passed over for good (a part the size of a whole sheet was never placed). Rows of exactly
+    // the rectangle's area are candidates too, after the others, in list order.
+    if (std::binary_search(m_aAreaIndex.begin(), m_aAreaIndex.end(), f.area)) {
+        const int32_t rows = static_cast<int32_t>(m_aArea.size());
+        for (int32_t i = lo; i < rows; ++i)
+            if (m_aArea[i] == f.area) consider(i);
     }
 }
 
@@ -287,10 +302,13 @@ void tPack::placeCandidate(const Candidate& c) {
         active.erase(active.begin() + c.row);
         const bool activated = finishRow(row);
         rebuildActiveCache();
-        if (activated)
+        if (activated) {
+            rebuildAreaIndex();
             ++m_epoch; // new rows: every cached candidate must be looked at again
-        else
+        } else {
+            m_aAreaIndex.erase(std::lower_bound(m_aAreaIndex.begin(), m_aAreaIndex.end(), row->area));
             rowRemoved(c.row);
+        }
         m_unfinished.erase(std::find(m_unfinished.begin(), m_unfinished.end(), row));
         rebuildUniverse();
         rowFinished = true;

@@ -107,8 +107,9 @@ std::vector<std::string> CheckLayout(const tPack& run, const PackingJob& job) {
         if (std::fabs(l - p->length) > kEps || std::fabs(w - p->width) > kEps)
             fault(describe(*p) + ": size differs from its row");
         if (!p->placed()) continue;
-        const bool mayTurn = !job.noRotation && (r.rotate == RotateRule::Allowed || r.rotate == RotateRule::Must ||
-                                                 (r.rotate == RotateRule::IfNoGrain && !job.grain));
+        const bool mayTurn =
+            !job.noRotation && (r.rotate == RotateRule::Allowed || r.rotate == RotateRule::Must ||
+                                (r.rotate == RotateRule::IfNoGrain && !job.grain));
         if (p->rotated && !mayTurn) fault(describe(*p) + ": turned against its rotation rule");
         if (!job.noRotation && r.rotate == RotateRule::Must && !p->rotated)
             fault(describe(*p) + ": must be turned but lies as loaded");

@@ -28,8 +28,7 @@ std::optional<SheetStock> LoadMaterialStock(const QSqlDatabase& db, const QStrin
     if (!q.exec()) return fail(q.lastError().text());
     if (!q.next()) {
         if (q.lastError().isValid()) return fail(q.lastError().text());
-        return fail(
-            QStringLiteral("No sheet of %1 %2").arg(name, SheetThicknessText(thickness)));
+        return fail(QStringLiteral("No sheet of %1 %2").arg(name, SheetThicknessText(thickness)));
     }
     const int sheetRow = q.value(0).toInt();
     SheetStock found;

@@ -29,7 +29,8 @@ std::optional<MaterialPackInput> ReadMaterialPack(const QSqlDatabase& db, const 
     in.settings = request.controls;
     if (request.restoreSettings && material.strategy) {
         in.strategy = *material.strategy;
-        in.settings = {material.fitRule, material.splitRule, material.sortBy, material.merge, material.window};
+        in.settings = {material.fitRule, material.splitRule, material.sortBy, material.merge,
+                       material.window};
     }
     in.clearLists = !request.restoreSettings;
     in.useOffcuts = request.useOffcuts;
@@ -81,7 +82,8 @@ MaterialPackResult PackMaterial(const MaterialPackInput& in, const TrialOptions&
     if (out.packError.isEmpty()) {
         const std::vector<std::string> faults = CheckLayout(run, in.job);
         if (!faults.empty()) {
-            out.packError = QStringLiteral("The cut plan fails its check: %1").arg(QString::fromStdString(faults.front()));
+            out.packError = QStringLiteral("The cut plan fails its check: %1")
+                                .arg(QString::fromStdString(faults.front()));
             qWarning("%s", qPrintable(out.packError));
         }
     }
@@ -130,7 +132,8 @@ OptimizeOutcome OptimizeMaterial(const QSqlDatabase& db, const CncSwitches& swit
     OptimizeOutcome out;
     out.strategy = request.strategy;
     out.settings = request.controls;
-    std::optional<MaterialPackInput> in = ReadMaterialPack(db, switches, edgings, material, request, &out.error);
+    std::optional<MaterialPackInput> in =
+        ReadMaterialPack(db, switches, edgings, material, request, &out.error);
     if (!in) return out;
     MaterialPackResult result = PackMaterial(*in, trials);
     out.cancelled = result.cancelled;

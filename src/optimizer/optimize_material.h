@@ -46,9 +46,9 @@ struct MaterialPackInput {
     PackSettings settings; // of the final run under Manual, else the window the trials use
     bool clearLists = true;
     bool useOffcuts = false;
-    PackingJob job;       // sheet, stock and rows
-    MaterialParts parts;  // the rows' keys and extras (its rows moved into job)
-    MaterialSheet sheet;  // the sheet row's figures, shown once the result is applied
+    PackingJob job;      // sheet, stock and rows
+    MaterialParts parts; // the rows' keys and extras (its rows moved into job)
+    MaterialSheet sheet; // the sheet row's figures, shown once the result is applied
 };
 
 // A finished (or cancelled) packing of one material, built apart from what is shown.

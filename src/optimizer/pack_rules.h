@@ -58,7 +58,8 @@ template <typename E> constexpr int32_t StoredRule(E rule) {
 }
 
 // The names shown for each rule, by value.
-inline constexpr const char* kStrategyNames[] = {"Prefer Cross Cuts", "Prefer Rips", "Pack Tightest", "Manual"};
+inline constexpr const char* kStrategyNames[] = {"Prefer Cross Cuts", "Prefer Rips", "Pack Tightest",
+                                                 "Manual"};
 // The short form in the strategy label.
 inline constexpr const char* kStrategyLabels[] = {"Cross Cuts", "Rips", "Tightest", "Manual"};
 inline constexpr const char* kFitRuleNames[] = {"Cross Cut", "Rip", "Best Area"};

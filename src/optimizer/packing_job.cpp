@@ -2,8 +2,8 @@
 #include "optimizer/packing_job.h"
 
 #include <algorithm>
-#include <exception>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <thread>
 
@@ -49,9 +49,10 @@ std::vector<PackSettings> StrategyTrials(Strategy strategy, int window) {
         for (int fit = 0; fit < kRuleCount<FitRule>; ++fit)
             for (int split = 0; split < kRuleCount<SplitRule>; ++split)
                 for (int merge = 0; merge <= 1; ++merge) {
-                    const bool wanted = (strategy == Strategy::PreferCrossCuts && fit == 0 && split <= 1) ||
-                                        (strategy == Strategy::PreferRips && fit == 1 && (split == 2 || split == 3)) ||
-                                        strategy == Strategy::PackTightest;
+                    const bool wanted =
+                        (strategy == Strategy::PreferCrossCuts && fit == 0 && split <= 1) ||
+                        (strategy == Strategy::PreferRips && fit == 1 && (split == 2 || split == 3)) ||
+                        strategy == Strategy::PackTightest;
                     if (wanted)
                         trials.push_back({static_cast<FitRule>(fit), static_cast<SplitRule>(split),
                                           static_cast<PartSort>(sortBy), merge == 1, window});

@@ -243,6 +243,7 @@ private:
     void addFree(tFreeRect& r);
     void mergeSheet(int32_t sheet);
     void rebuildActiveCache();
+    void rebuildAreaIndex();
     void rebuildUniverse();
     const TPart* fitsAnyUnfinished(const tFreeRect& f) const;
     bool keepsInScan(tFreeRect& f) const;
@@ -258,6 +259,8 @@ private:
     // Candidate-scan cache of the active rows, rebuilt when the active list changes.
     std::vector<double> m_aArea, m_aLen, m_aWid;
     std::vector<uint8_t> m_aAsLies, m_aTurn;
+    // The active rows' areas in ascending order: is some row exactly as large as a rectangle?
+    std::vector<double> m_aAreaIndex;
     double m_minArea = 0;
     double m_minSide = 0;
     int32_t m_epoch = 0;

@@ -20,8 +20,8 @@ bool failed(const QSqlQuery& q, QString* error) {
 
 } // namespace
 
-std::optional<PlanSettings> LookupPlan(const QSqlDatabase& db, int projectId, int materialId,
-                                       QString* error, QString* invalid) {
+std::optional<PlanSettings> LookupPlan(const QSqlDatabase& db, int projectId, int materialId, QString* error,
+                                       QString* invalid) {
     QSqlQuery q(db);
     q.prepare(QStringLiteral("SELECT [Strategy], [SortBy], [Level1], [Level2], [Merge], [Window], [Layout] "
                              "FROM [Plan] WHERE [ProjectID] = ? AND [MaterialID] = ?"));
@@ -35,7 +35,8 @@ std::optional<PlanSettings> LookupPlan(const QSqlDatabase& db, int projectId, in
     std::array<qint64, 7> stored{};
     for (size_t i = 0; i < stored.size(); ++i)
         stored[i] = q.value(static_cast<int>(i)).toLongLong();
-    return PlanFromStored(stored[0], stored[1], stored[2], stored[3], stored[4], stored[5], stored[6], invalid);
+    return PlanFromStored(stored[0], stored[1], stored[2], stored[3], stored[4], stored[5], stored[6],
+                          invalid);
 }
 
 std::optional<PlanSettings> PlanFromStored(qint64 strategy, qint64 sortBy, qint64 level1, qint64 level2,
@@ -46,10 +47,11 @@ std::optional<PlanSettings> PlanFromStored(qint64 strategy, qint64 sortBy, qint6
     const std::optional<SplitRule> split = RuleFromStored<SplitRule>(level2);
     auto refuse = [&](const char* what, qint64 value) -> std::optional<PlanSettings> {
         if (invalid)
-            *invalid = QStringLiteral("The stored plan has the unknown %1 %2; the material is optimized as if "
-                                      "it had none.")
-                           .arg(QLatin1String(what))
-                           .arg(value);
+            *invalid =
+                QStringLiteral("The stored plan has the unknown %1 %2; the material is optimized as if "
+                               "it had none.")
+                    .arg(QLatin1String(what))
+                    .arg(value);
         return std::nullopt;
     };
     if (!s) return refuse("strategy", strategy);
@@ -127,8 +129,9 @@ bool SavePlans(const QSqlDatabase& db, int projectId, const std::vector<TMateria
             "[Window] = excluded.[Window], [Layout] = excluded.[Layout]"));
         for (const QVariant& v :
              {QVariant(projectId), QVariant(m->materialId), QVariant(StoredRule(m->sortBy)),
-              QVariant(StoredRule(m->fitRule)), QVariant(StoredRule(m->splitRule)), QVariant(m->merge ? 1 : 0),
-              QVariant(StoredRule(*m->strategy)), QVariant(m->window), QVariant(m->layout)})
+              QVariant(StoredRule(m->fitRule)), QVariant(StoredRule(m->splitRule)),
+              QVariant(m->merge ? 1 : 0), QVariant(StoredRule(*m->strategy)), QVariant(m->window),
+              QVariant(m->layout)})
             q.addBindValue(v);
         if (!q.exec()) return failed(q, error);
     }

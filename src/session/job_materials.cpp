@@ -79,7 +79,8 @@ void Session::loadSavedPlanSettings(TMaterial& material) {
     if (!LoadMaterialPlan(m_data.db(), m_data.currentJobId(), material, &error, &invalid))
         m_data.prompter().inform(error);
     else if (!invalid.isEmpty())
-        m_data.prompter().inform(QStringLiteral("%1: %2").arg(material.DisplayText(m_data.lengthUnit()), invalid));
+        m_data.prompter().inform(
+            QStringLiteral("%1: %2").arg(material.DisplayText(m_data.lengthUnit()), invalid));
 }
 
 void Session::onPartSaved(int materialId, const QString& name, double thickness) {

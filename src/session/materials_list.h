@@ -16,7 +16,7 @@ class MaterialsList : public QAbstractListModel {
 public:
     enum Role {
         MaterialIdRole = Qt::UserRole + 1,
-        CheckedRole, // the line holds a result
+        CheckedRole,  // the line holds a result
         PlanMarkRole, // int of PlanMark: none, stored, stored and changed since
         SelectedRole,
     };

@@ -119,7 +119,8 @@ void OptimizeCommands::nextLine() {
         request.useOffcuts = m_controls.offcuts;
         request.trim = data.settings().get<"TrimSheets">();
         QString error;
-        m_input = ReadMaterialPack(data.db(), rules.switches(), m_session.edgingList(), material, request, &error);
+        m_input =
+            ReadMaterialPack(data.db(), rules.switches(), m_session.edgingList(), material, request, &error);
         if (!m_input) {
             // Nothing to pack: the material keeps what it had and the command goes on.
             data.prompter().inform(error);
@@ -150,9 +151,8 @@ void OptimizeCommands::nextLine() {
                 Qt::QueuedConnection);
         };
         const MaterialPackInput* input = &*m_input;
-        m_watcher.setFuture(QtConcurrent::run([input, trials] {
-            return std::make_shared<MaterialPackResult>(PackMaterial(*input, trials));
-        }));
+        m_watcher.setFuture(QtConcurrent::run(
+            [input, trials] { return std::make_shared<MaterialPackResult>(PackMaterial(*input, trials)); }));
         return;
     }
 }

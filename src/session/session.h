@@ -20,7 +20,8 @@
 #include <vector>
 
 // The text a command refused while the session is busy gives.
-inline constexpr char kSessionBusyMessage[] = "Voranta is busy optimizing; wait for it to finish or cancel it.";
+inline constexpr char kSessionBusyMessage[] =
+    "Voranta is busy optimizing; wait for it to finish or cancel it.";
 
 class Session : public QObject, public PlacementStatus {
     Q_OBJECT

@@ -23,7 +23,8 @@ struct Row {
 
 } // namespace
 
-RefResult ReferencePack(const PackingJob& job, const PackSettings& s, bool guardCuttable) {
+RefResult ReferencePack(const PackingJob& job, const PackSettings& s, bool guardCuttable,
+                        bool exactAreaMend) {
     const double tol = kFitTolerance, k = job.kerf;
     const double SL = job.stockLength(), SW = job.stockWidth();
     RefResult out;
@@ -38,8 +39,8 @@ RefResult ReferencePack(const PackingJob& job, const PackSettings& s, bool guard
     std::vector<Row> rows;
     for (const PartRowInput& r : job.rows)
         if (r.quantity > 0 && tPack::AcceptPart(SL, SW, r.rotate, r.length, r.width))
-            rows.push_back(
-                {r.partId, r.cabinetNumber, StoredRule(r.rotate), r.quantity, r.length, r.width, r.length * r.width});
+            rows.push_back({r.partId, r.cabinetNumber, StoredRule(r.rotate), r.quantity, r.length, r.width,
+                            r.length * r.width});
     if (job.useOffcuts)
         for (const OffcutInput& o : job.offcuts)
             for (int q = 0; q < o.quantity; ++q)
@@ -52,7 +53,8 @@ RefResult ReferencePack(const PackingJob& job, const PackSettings& s, bool guard
     std::stable_sort(sorted.begin(), sorted.end(), [&](int a, int b) {
         const Row &ra = rows[a], &rb = rows[b];
         if (ra.cabinet != rb.cabinet) return ra.cabinet < rb.cabinet;
-        const double ka = StoredRule(s.sortBy) == 0 ? ra.l : ra.w, kb = StoredRule(s.sortBy) == 0 ? rb.l : rb.w;
+        const double ka = StoredRule(s.sortBy) == 0 ? ra.l : ra.w,
+                     kb = StoredRule(s.sortBy) == 0 ? rb.l : rb.w;
         if (ka != kb) return ka > kb;
         return ra.partId < rb.partId;
     });
@@ -95,20 +97,19 @@ RefResult ReferencePack(const PackingJob& job, const PackSettings& s, bool guard
     while (remaining != 0) {
         double best = 2147483647.0;
         int bestRow = -1, bestRect = -1;
-        bool bestTurned = false;
+        bool bestTurned = false, bestViaMend = false;
         for (size_t fi = 0; fi < free.size(); ++fi) {
             const Rect& F = free[fi];
             int lo = 0, hi = static_cast<int>(active.size()) - 1;
             while (lo <= hi) {
                 const int mid = (lo + hi) / 2;
-                if (rows[active[mid]].area <= F.area)
+                if (rows[active[mid]].area < F.area)
                     lo = mid + 1;
                 else
                     hi = mid - 1;
             }
-            for (int i = lo - 1; i >= 0; --i) {
+            auto consider = [&](int i, bool viaMend) {
                 const Row& R = rows[active[i]];
-                if (R.area > F.area) continue;
                 auto isRefused = [&](bool t) {
                     return std::find(refused.begin(), refused.end(), std::make_tuple(F.id, active[i], t)) !=
                            refused.end();
@@ -116,19 +117,28 @@ RefResult ReferencePack(const PackingJob& job, const PackSettings& s, bool guard
                 const double dl = std::fabs(F.l - R.l), dw = std::fabs(F.w - R.w);
                 const double score = StoredRule(s.fitRule) == 0   ? std::min(dl, dw)
                                      : StoredRule(s.fitRule) == 1 ? std::max(dl, dw)
-                                                      : F.area - R.area;
+                                                                  : F.area - R.area;
                 const bool asLies = job.noRotation || R.rotate < 3;
                 if (asLies && R.l <= F.l + tol && R.w <= F.w + tol && !isRefused(false)) {
                     if (score < best)
-                        best = score, bestRow = i, bestRect = static_cast<int>(fi), bestTurned = false;
+                        best = score, bestRow = i, bestRect = static_cast<int>(fi), bestTurned = false,
+                        bestViaMend = viaMend;
                 } else if (mayTurn(R) && R.w <= F.l + tol && R.l <= F.w + tol && !isRefused(true)) {
                     if (score < best)
-                        best = score, bestRow = i, bestRect = static_cast<int>(fi), bestTurned = true;
+                        best = score, bestRow = i, bestRect = static_cast<int>(fi), bestTurned = true,
+                        bestViaMend = viaMend;
                 }
-            }
+            };
+            for (int i = lo - 1; i >= 0; --i)
+                if (rows[active[i]].area <= F.area) consider(i, false);
+            // The mend: rows exactly as large as the rectangle from the start on, after the others.
+            if (exactAreaMend)
+                for (int i = lo; i < static_cast<int>(active.size()); ++i)
+                    if (rows[active[i]].area == F.area) consider(i, true);
             if (bestRow >= 0 && F.offcut && F.area > SL * SW) break;
         }
         if (bestRow < 0) break;
+        out.mendUsed = out.mendUsed || bestViaMend;
         const Rect F = free[bestRect];
         const int r = active[bestRow];
         const double pl = bestTurned ? rows[r].w : rows[r].l, pw = bestTurned ? rows[r].l : rows[r].w;

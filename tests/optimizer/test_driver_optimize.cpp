@@ -318,7 +318,9 @@ TEST_F(OptimizeTest, ACancelledRunKeepsEveryFigureOfTheShownResult) {
 
 TEST_F(OptimizeTest, AFailingTrialNeverWins) {
     for (int i = 0; i < 6; ++i)
-        addPart("p", {{"MaterialID", oak}, {"HT", 700.0 + 37 * i}, {"Length", QString::number(700 + 37 * i)},
+        addPart("p", {{"MaterialID", oak},
+                      {"HT", 700.0 + 37 * i},
+                      {"Length", QString::number(700 + 37 * i)},
                       {"Quantity", 2 + i % 3}});
     TMaterial plain(oak, "Oak", 18);
     OptimizeRequest request;

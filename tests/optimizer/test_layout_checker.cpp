@@ -30,9 +30,10 @@ struct Fault {
 };
 
 TEST(CheckLayout, ReportsEachKindOfFault) {
-    const PackingJob job = Job(1000, 500, 3,
-                               {Row(0, 300, 200, 2, RotateRule::Never), Row(1, 250, 100, 1, RotateRule::Allowed),
-                                Row(2, 100, 80, 1, RotateRule::Must)});
+    const PackingJob job =
+        Job(1000, 500, 3,
+            {Row(0, 300, 200, 2, RotateRule::Never), Row(1, 250, 100, 1, RotateRule::Allowed),
+             Row(2, 100, 80, 1, RotateRule::Must)});
     const Fault faults[] = {
         {"overlap", [](tPack& r) { r.parts[1]->x = r.parts[0]->x + 10, r.parts[1]->y = r.parts[0]->y; },
          "closer than the kerf"},

@@ -8,12 +8,7 @@
 
 namespace {
 
-void ExpectSameAsReference(const PackingJob& job, const PackSettings& s) {
-    SCOPED_TRACE(testing::Message() << "fit " << s.fitRule << " split " << s.splitRule << " sort " << s.sortBy
-                                    << " merge " << s.merge << " window " << s.window);
-    tPack run;
-    RunPack(run, job, s);
-    const RefResult ref = ReferencePack(job, s, true);
+void ExpectSamePlacements(const tPack& run, const RefResult& ref) {
     const auto placed = Placed(run);
     ASSERT_EQ(placed.size(), ref.placements.size());
     for (size_t i = 0; i < placed.size(); ++i) {
@@ -23,16 +18,62 @@ void ExpectSameAsReference(const PackingJob& job, const PackSettings& s) {
     }
     EXPECT_EQ(run.stockCount, ref.stockCount);
     EXPECT_EQ(run.mergeCount, ref.mergeCount);
+}
+
+// The packer equals the reference with the same mends. Where the exact-area mend never decided a
+// placement, it also equals the plain rule placement by placement. Returns whether the mend decided one.
+bool ExpectSameAsReference(const PackingJob& job, const PackSettings& s) {
+    SCOPED_TRACE(testing::Message() << "fit " << s.fitRule << " split " << s.splitRule << " sort " << s.sortBy
+                                    << " merge " << s.merge << " window " << s.window);
+    tPack run;
+    RunPack(run, job, s);
+    const RefResult ref = ReferencePack(job, s, true);
+    ExpectSamePlacements(run, ref);
+    if (!ref.mendUsed) {
+        SCOPED_TRACE("the plain rule");
+        ExpectSamePlacements(run, ReferencePack(job, s, true, false));
+    }
     const auto faults = CheckLayout(run, job);
     EXPECT_TRUE(faults.empty()) << faults.front();
+    return ref.mendUsed;
 }
 
 class Equivalence : public testing::TestWithParam<const char*> {};
 
 TEST_P(Equivalence, EveryTrialPlacesExactlyAsTheReference) {
     const InstanceFile inst = LoadInstance(GetParam());
+    int plain = 0;
     for (const PackSettings& s : StrategyTrials(Strategy::PackTightest, 0))
-        ExpectSameAsReference(inst.job, s);
+        plain += !ExpectSameAsReference(inst.job, s);
+    RecordProperty("trialsAsThePlainRule", plain);
+}
+
+// A part exactly as large as a free rectangle: the plain rule's bisection start leaves it out of that
+// rectangle for good, so two half-sheet parts took two sheets and a sheet-sized part was never placed.
+TEST(Equivalence, ThePlainRulePassesOverExactFitsAndTheMendPlacesThem) {
+    struct Case {
+        PackingJob job;
+        int sheetsPlain, sheetsMended;
+    };
+    const Case cases[] = {
+        {Job(1000, 500, 0, {Row(0, 500, 500, 2, RotateRule::Never)}), 2, 1},
+        {Job(1000, 500, 0, {Row(0, 1000, 500, 1, RotateRule::Never)}), 0, 1},
+    };
+    for (const Case& c : cases) {
+        for (const PackSettings& s : StrategyTrials(Strategy::PackTightest, 0)) {
+            SCOPED_TRACE(testing::Message() << "fit " << s.fitRule << " split " << s.splitRule);
+            const RefResult plain = ReferencePack(c.job, s, true, false);
+            int plainSheets = 0;
+            for (const RefPlacement& p : plain.placements)
+                plainSheets = std::max(plainSheets, p.sheet + 1);
+            EXPECT_EQ(plainSheets, c.sheetsPlain);
+            EXPECT_TRUE(ExpectSameAsReference(c.job, s));
+            tPack run;
+            RunPack(run, c.job, s);
+            EXPECT_EQ(run.LastSheet().sheet + 1, c.sheetsMended);
+            EXPECT_EQ(Placed(run).size(), c.job.rows[0].quantity);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Instances, Equivalence,
@@ -95,7 +136,8 @@ TEST(MergeFault, UnguardedMergingYieldsUncuttablePlansAndTheGuardKeepsTheRest) {
 TEST(MergeFault, GuardedPackerMatchesGuardedReference) {
     const InstanceFile inst = LoadInstance(TestData("C7_1.txt"));
     for (const PackSettings& s : StrategyTrials(Strategy::PackTightest, 0))
-        if (s.merge && s.sortBy == PartSort::ByWidth && s.fitRule == FitRule::CrossCut) ExpectSameAsReference(inst.job, s);
+        if (s.merge && s.sortBy == PartSort::ByWidth && s.fitRule == FitRule::CrossCut)
+            ExpectSameAsReference(inst.job, s);
 }
 
 } // namespace

@@ -112,7 +112,8 @@ TEST(Merge, RectanglesWithoutAKerfGapStayApart) {
 }
 
 TEST(Rotation, MustTurnPartIsNeverPlacedWhenNothingMayTurn) {
-    PackingJob job = Job(1000, 500, 0, {Row(0, 400, 900, 2, RotateRule::Must), Row(1, 100, 100, 1, RotateRule::Allowed)});
+    PackingJob job =
+        Job(1000, 500, 0, {Row(0, 400, 900, 2, RotateRule::Must), Row(1, 100, 100, 1, RotateRule::Allowed)});
     job.noRotation = true;
     tPack run;
     LoadRecord rec;
@@ -132,7 +133,8 @@ TEST(Rotation, GrainKeepsRuleZeroPartsAsTheyLie) {
     for (bool grain : {false, true}) {
         SCOPED_TRACE(grain ? "grain" : "no grain");
         PackingJob job = Job(
-            1000, 500, 0, {Row(0, 300, 450, 1, RotateRule::IfNoGrain), Row(1, 200, 900, 1, RotateRule::Allowed)}, grain);
+            1000, 500, 0,
+            {Row(0, 300, 450, 1, RotateRule::IfNoGrain), Row(1, 200, 900, 1, RotateRule::Allowed)}, grain);
         tPack run;
         RunPack(run, job, {});
         EXPECT_TRUE(CheckLayout(run, job).empty());
@@ -193,9 +195,10 @@ TEST(SlidingWindow, NewCabinetsWaitForTheOldestToFinish) {
     // Window 2: cabinet 2 (one part, placed first) finishes long before cabinet 1 (four parts). No
     // cabinet 3 or 4 part may come before cabinet 1's last; then both arrive together, so the larger
     // cabinet 4 part (best area) is placed before cabinet 3 is done.
-    PackingJob job = Job(1000, 1000, 0,
-                         {Row(0, 480, 480, 4, RotateRule::Never, 1), Row(1, 490, 490, 1, RotateRule::Never, 2),
-                          Row(2, 150, 150, 3, RotateRule::Never, 3), Row(3, 300, 300, 1, RotateRule::Never, 4)});
+    PackingJob job =
+        Job(1000, 1000, 0,
+            {Row(0, 480, 480, 4, RotateRule::Never, 1), Row(1, 490, 490, 1, RotateRule::Never, 2),
+             Row(2, 150, 150, 3, RotateRule::Never, 3), Row(3, 300, 300, 1, RotateRule::Never, 4)});
     tPack run;
     RunPack(run, job, PackWith(2, 0, 0, false, 2));
     const auto placed = Placed(run);
@@ -215,17 +218,18 @@ TEST(SlidingWindow, NewCabinetsWaitForTheOldestToFinish) {
 }
 
 TEST(PlanNumbering, IdenticalSheetsShareACutPlan) {
-    // One sheet with the smaller part (it is the nearer candidate with an equal score), then three
-    // sheets holding one 1000 x 500 part each.
-    PackingJob job = Job(1000, 500, 0, {Row(0, 1000, 500, 3, RotateRule::Never), Row(1, 500, 500, 1, RotateRule::Never)});
+    // Three sheets holding one 1000 x 500 part each (a part exactly as large as the sheet is a candidate
+    // for it), then one sheet with the smaller part.
+    PackingJob job =
+        Job(1000, 500, 0, {Row(0, 1000, 500, 3, RotateRule::Never), Row(1, 500, 500, 1, RotateRule::Never)});
     tPack run;
     RunPack(run, job, {});
     ASSERT_EQ(run.stockCount, 5); // four used and the reserve
-    const int cut[] = {1, 2, 2, 2};
+    const int cut[] = {1, 1, 1, 2};
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(run.stock[i].cutPlan, cut[i]);
-        EXPECT_EQ(run.stock[i].cutPlanRun, i == 0 ? 1 : 3);
+        EXPECT_EQ(run.stock[i].cutPlanRun, i < 3 ? 3 : 1);
         EXPECT_EQ(run.stock[i].routePlan, cut[i]);
     }
     EXPECT_EQ(run.ShownSheets(0).size(), 2u);
@@ -233,7 +237,7 @@ TEST(PlanNumbering, IdenticalSheetsShareACutPlan) {
     EXPECT_DOUBLE_EQ(run.stockArea, 4 * 1000 * 500);
     const LastSheetInfo last = run.LastSheet();
     EXPECT_EQ(last.sheet, 3);
-    EXPECT_DOUBLE_EQ(last.partsArea, 1000 * 500);
+    EXPECT_DOUBLE_EQ(last.partsArea, 500 * 500);
 }
 
 TEST(PlanNumbering, SameSizesWithOtherPartNamesNeedANewRoutingPlan) {
@@ -280,10 +284,10 @@ TEST(RuleCodes, StoredIntegersOutsideTheirRangeNameNoRule) {
         bool fit, split, sort, rotate, strategy;
     };
     const Case cases[] = {
-        {0, true, true, true, true, true},      {1, true, true, true, true, true},
-        {2, true, true, false, true, true},     {3, false, true, false, true, true},
-        {4, false, true, false, false, false},  {5, false, true, false, false, false},
-        {6, false, false, false, false, false}, {-1, false, false, false, false, false},
+        {0, true, true, true, true, true},          {1, true, true, true, true, true},
+        {2, true, true, false, true, true},         {3, false, true, false, true, true},
+        {4, false, true, false, false, false},      {5, false, true, false, false, false},
+        {6, false, false, false, false, false},     {-1, false, false, false, false, false},
         {40000, false, false, false, false, false}, {1LL << 40, false, false, false, false, false},
     };
     for (const Case& c : cases) {

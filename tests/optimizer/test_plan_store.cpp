@@ -119,10 +119,10 @@ TEST_F(PlanStoreTest, ARowWithAnUnknownCodeCountsAsNoPlanAndSaysWhich) {
         const char* named;
     };
     const Case cases[] = {
-        {"Strategy", 4, "strategy 4"},       {"Strategy", -1, "strategy -1"},
-        {"SortBy", 2, "sort order 2"},       {"Level1", 40000, "Level 1 40000"},
-        {"Level1", 3, "Level 1 3"},          {"Level2", 6, "Level 2 6"},
-        {"Merge", 7, "Level 3 7"},           {"Window", -2, "sliding window -2"},
+        {"Strategy", 4, "strategy 4"}, {"Strategy", -1, "strategy -1"},
+        {"SortBy", 2, "sort order 2"}, {"Level1", 40000, "Level 1 40000"},
+        {"Level1", 3, "Level 1 3"},    {"Level2", 6, "Level 2 6"},
+        {"Merge", 7, "Level 3 7"},     {"Window", -2, "sliding window -2"},
         {"Layout", 4, "layout 4"},
     };
     for (const Case& c : cases) {
