@@ -1,11 +1,10 @@
 // voranta-cli db: the data folder and its database, as start-up finds them.
 #include "commands.h"
+#include "open_jobs.h"
 
-#include "core/prompter.h"
 #include "data/connection.h"
 #include "data/data_folder.h"
 #include "data/database_choice.h"
-#include "data/job_database.h"
 #include "data/schema.h"
 #include "data/setup_config.h"
 
@@ -22,22 +21,6 @@ const char* const kMainTables[] = {"Project", "Parts",     "Material",   "Partia
                                    "Import",  "Cabinets",  "Doors",      "DrawerBox",    "Hardware", "Rules",
                                    "Drawers", "FlagNames", "CsvReports", "FilterReports"};
 
-// Messages go to the terminal; questions get the answer of a user who cancels.
-class ConsolePrompter : public Prompter {
-public:
-    void inform(const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
-    bool confirm(const QString& text) override {
-        std::fprintf(stderr, "%s (answered no)\n", qPrintable(text));
-        return false;
-    }
-    std::optional<QString> askText(const QString&, const QString&) override { return std::nullopt; }
-    int choose(const QString& prompt, const QStringList& candidates, int) override {
-        std::fprintf(stderr, "%s: %s (not asked here; the configured database is used)\n", qPrintable(prompt),
-                     qPrintable(candidates.join(QLatin1String(", "))));
-        return -1;
-    }
-};
-
 void printLocation(const DataFolder& folder, const QString& database) {
     std::printf("Data folder:    %s\nDatabase:       %s\n",
                 qPrintable(QDir::toNativeSeparators(folder.path())),
@@ -52,12 +35,11 @@ int info() {
         std::fprintf(stderr, "voranta-cli db info: %s\n", qPrintable(error));
         return 2;
     }
-    ConsolePrompter prompter;
+    ArgumentPrompter prompter(false);
     const DatabaseChoice choice = ChooseDatabase(folder, config, prompter);
     printLocation(folder, choice.path);
     if (!QFileInfo(choice.path).isFile()) {
-        std::fputs("voranta-cli db info: there is no database yet; \"voranta-cli db init\" creates one\n",
-                   stderr);
+        std::fprintf(stderr, "voranta-cli db info: %s\n", kNoDatabaseYet);
         return 2;
     }
     // Read only: looking at a database must not upgrade or change it.
@@ -84,16 +66,16 @@ int init() {
         std::fprintf(stderr, "voranta-cli db init: %s\n", qPrintable(error));
         return 2;
     }
-    ConsolePrompter prompter;
-    JobDatabase database(folder);
-    if (!database.open(prompter)) {
-        std::fprintf(stderr, "voranta-cli db init: %s\n", qPrintable(database.errorString()));
+    ArgumentPrompter prompter(false);
+    AppStartup startup(prompter, folder);
+    if (!startup.open({.missing = MissingDatabase::Create})) {
+        std::fprintf(stderr, "voranta-cli db init: %s\n", qPrintable(startup.errorString()));
         return 2;
     }
-    printLocation(folder, database.databasePath());
-    std::printf("Schema version: %s\n", qPrintable(database.schemaVersion()));
-    if (!database.close()) {
-        std::fprintf(stderr, "voranta-cli db init: %s\n", qPrintable(database.errorString()));
+    printLocation(folder, startup.database().databasePath());
+    std::printf("Schema version: %s\n", qPrintable(startup.database().schemaVersion()));
+    if (!startup.close()) {
+        std::fprintf(stderr, "voranta-cli db init: %s\n", qPrintable(startup.errorString()));
         return 2;
     }
     return 0;

@@ -55,7 +55,7 @@ int ImportCommand(const QStringList& arguments) {
     ArgumentPrompter prompter(yes);
     OpenJobs jobs(prompter);
     if (!jobs.open("import")) return 2;
-    Session session(jobs.data());
+    Session& session = jobs.startup().session();
     if (!session.open()) {
         OpenJobs::fail("import", QStringLiteral("cannot read the sheets and edgings"));
         return 2;

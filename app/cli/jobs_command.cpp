@@ -59,7 +59,7 @@ int JobsCommand(const QStringList& args) {
     }
     ArgumentPrompter prompter(false);
     OpenJobs jobs(prompter);
-    if (!jobs.open("jobs")) return 2;
+    if (!jobs.open("jobs", {.readOnly = true})) return 2;
     JobsModel model(jobs.data().db());
     model.sort(sortColumn, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
     JobRef defaultJob;

@@ -1,6 +1,8 @@
 // voranta-cli: the headless command-line tool.
 #include "commands.h"
 
+#include "session/app_startup.h"
+
 #include <QCoreApplication>
 
 #include <cstdio>
@@ -37,6 +39,7 @@ static void usage() {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    ApplyProcessSettings();
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty() || args[0] == "--help" || args[0] == "-h") {
         usage();

@@ -3,14 +3,9 @@
 // the database opened as the program opens it, with its last job current.
 
 #include "core/prompter.h"
-#include "data/data_folder.h"
 #include "data/data_module.h"
-#include "data/database_choice.h"
-#include "data/job_database.h"
 #include "data/job_store.h"
-#include "data/setup_config.h"
-
-#include <QFileInfo>
+#include "session/app_startup.h"
 
 #include <cstdio>
 #include <optional>
@@ -42,42 +37,40 @@ private:
     bool m_yes;
 };
 
-// The database as the program opens it, with the job it last had open current. Nothing is created: a data
-// folder without a database is refused.
+// What a command says when the data folder has no database.
+inline constexpr char kNoDatabaseYet[] = "there is no database yet; \"voranta-cli db init\" creates one";
+
+// The database as the program opens it (AppStartup), with the job it last had open current. Nothing is
+// created: a data folder without a database is refused.
 class OpenJobs {
 public:
-    // Closing the database (when it goes away) saves the settings as the program does.
-    explicit OpenJobs(ArgumentPrompter& prompter)
-        : m_prompter(prompter), m_database(DataFolder::fromEnvironment()) {}
+    // Closing the database (when it goes away) saves the settings as the program does, unless the command
+    // opened it read-only.
+    explicit OpenJobs(ArgumentPrompter& prompter) : m_startup(prompter) {}
 
-    bool open(const char* command) {
-        SetupConfig config;
-        QString error;
-        if (!ReadSetupConfig(m_database.folder().configPath(), config, &error)) return fail(command, error);
-        if (!QFileInfo(ChooseDatabase(m_database.folder(), config, m_prompter).path).isFile())
-            return fail(command,
-                        QStringLiteral("there is no database yet; \"voranta-cli db init\" creates one"));
-        if (!m_database.open(m_prompter)) return fail(command, m_database.errorString());
-        m_data.emplace(m_database, m_prompter);
-        m_store.emplace(*m_data);
-        if (!m_store->selectSavedJob() && !m_store->errorString().isEmpty())
-            return fail(command, m_store->errorString());
-        return true;
+    bool open(const char* command, StartupOptions options = {}) {
+        options.missing = MissingDatabase::Refuse;
+        if (m_startup.open(options)) return true;
+        return fail(command, m_startup.failure() == StartupFailure::NoDatabase
+                                 ? QString::fromLatin1(kNoDatabaseYet)
+                                 : m_startup.errorString());
     }
 
-    JobStore& store() { return *m_store; }
-    DataModule& data() { return *m_data; }
+    AppStartup& startup() { return m_startup; }
+    JobStore& store() { return m_startup.jobs(); }
+    DataModule& data() { return m_startup.data(); }
 
     // The job named, else the job of that ID.
     bool resolve(const QString& text, JobRef& job, const char* command) {
-        if (m_store->findJob(text, job)) return true;
+        JobStore& jobs = store();
+        if (jobs.findJob(text, job)) return true;
         bool isNumber = false;
         const int id = text.toInt(&isNumber);
-        if (isNumber && m_store->jobName(id, job.name)) {
+        if (isNumber && jobs.jobName(id, job.name)) {
             job.projectId = id;
             return true;
         }
-        if (!m_store->errorString().isEmpty()) return fail(command, m_store->errorString());
+        if (!jobs.errorString().isEmpty()) return fail(command, jobs.errorString());
         return fail(command, QStringLiteral("there is no job named or numbered \"%1\"").arg(text));
     }
 
@@ -87,8 +80,5 @@ public:
     }
 
 private:
-    ArgumentPrompter& m_prompter;
-    JobDatabase m_database;
-    std::optional<DataModule> m_data;
-    std::optional<JobStore> m_store;
+    AppStartup m_startup;
 };

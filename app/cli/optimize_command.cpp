@@ -119,8 +119,8 @@ class OpenSession {
 public:
     OpenSession() : m_prompter(false), m_jobs(m_prompter) {}
 
-    bool open(const char* command, const Options& o) {
-        if (!m_jobs.open(command)) return false;
+    bool open(const char* command, const Options& o, bool readOnly = false) {
+        if (!m_jobs.open(command, {.readOnly = readOnly})) return false;
         if (!o.job.isEmpty()) {
             JobRef job;
             if (!m_jobs.resolve(o.job, job, command)) return false;
@@ -129,9 +129,9 @@ public:
         }
         if (m_jobs.data().currentJobId() <= 0)
             return OpenJobs::fail(command, "no job is open; --job names one");
-        m_session.emplace(m_jobs.data());
-        m_commands.emplace(*m_session);
-        if (!m_session->open() || m_session->RebuildMaterialsList() != Session::PartsRead::Done)
+        Session& session = m_jobs.startup().session();
+        m_commands.emplace(session);
+        if (!session.open() || session.RebuildMaterialsList() != Session::PartsRead::Done)
             return OpenJobs::fail(command, "the job's parts could not be read");
         m_commands->loadDefaults();
         m_commands->setThreads(o.threads);
@@ -141,7 +141,7 @@ public:
     // The line of the material the options name; every line when none is named. -2 when none matches.
     int line(const char* command, const Options& o) {
         if (o.material.isEmpty()) return -1;
-        const MaterialsList& list = m_session->materialsList();
+        const MaterialsList& list = session().materialsList();
         int found = -2;
         for (int i = 0; i < list.count(); ++i) {
             const TMaterial& m = list.at(i);
@@ -161,13 +161,12 @@ public:
     }
 
     DataModule& data() { return m_jobs.data(); }
-    Session& session() { return *m_session; }
+    Session& session() { return m_jobs.startup().session(); }
     OptimizeCommands& commands() { return *m_commands; }
 
 private:
     ArgumentPrompter m_prompter;
     OpenJobs m_jobs;
-    std::optional<Session> m_session;
     std::optional<OptimizeCommands> m_commands;
 };
 
@@ -372,7 +371,7 @@ int StatsCommand(const QStringList& args) {
     Options o;
     if (!readOptions("stats", args, o)) return 2;
     OpenSession open;
-    if (!open.open("stats", o)) return 2;
+    if (!open.open("stats", o, true)) return 2;
     open.commands().setControls([&] {
         OptimizerControls c = open.commands().controls();
         c.offcuts = o.offcuts;
@@ -390,7 +389,7 @@ int PlansCommand(const QStringList& args) {
     if (rest.size() > 1 || (action != "list" && action != "delete" && action != "clear"))
         return usageError("plans", "expected list, delete --material NAME, or clear");
     OpenSession open;
-    if (!open.open("plans", o)) return 2;
+    if (!open.open("plans", o, action == "list")) return 2;
     const int line = open.line("plans", o);
     if (line == -2) return 2;
     if (action == "delete" && line < 0) return usageError("plans", "delete needs --material NAME");

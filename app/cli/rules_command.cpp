@@ -2,11 +2,8 @@
 // clones, deletes, exports and imports them.
 #include "commands.h"
 
-#include "core/prompter.h"
-#include "data/data_folder.h"
-#include "data/database_choice.h"
-#include "data/job_database.h"
-#include "data/setup_config.h"
+#include "open_jobs.h"
+
 #include "rules/dxf_data.h"
 #include "rules/item_string.h"
 #include "rules/rules_commands.h"
@@ -14,29 +11,11 @@
 #include "rules/rules_import_export.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <cstdio>
 #include <optional>
 
 namespace {
-
-// Confirmations are answered by --yes; messages go to standard error as the editor's message boxes.
-class RulesPrompter : public Prompter {
-public:
-    explicit RulesPrompter(bool yes) : m_yes(yes) {}
-    void inform(const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
-    bool confirm(const QString& text) override {
-        if (m_yes) return true;
-        std::fprintf(stderr, "%s (answered no; --yes answers yes)\n", qPrintable(text));
-        return false;
-    }
-    std::optional<QString> askText(const QString&, const QString&) override { return std::nullopt; }
-    int choose(const QString&, const QStringList&, int) override { return -1; }
-
-private:
-    bool m_yes;
-};
 
 enum class Kind { RuleSets, DrawerSystems };
 
@@ -93,34 +72,17 @@ template <class Record> void printItems(const Record& record) {
 // created: a data folder without a database is refused.
 class OpenRules {
 public:
-    explicit OpenRules(RulesPrompter& prompter)
-        : m_prompter(prompter), m_database(DataFolder::fromEnvironment()) {}
+    explicit OpenRules(ArgumentPrompter& prompter) : m_jobs(prompter) {}
 
-    bool open(Kind kind) {
-        SetupConfig config;
-        QString error;
-        if (!ReadSetupConfig(m_database.folder().configPath(), config, &error)) return fail(kind, error);
-        if (!QFileInfo(ChooseDatabase(m_database.folder(), config, m_prompter).path).isFile())
-            return fail(kind,
-                        QStringLiteral("there is no database yet; \"voranta-cli db init\" creates one"));
-        if (!m_database.open(m_prompter)) return fail(kind, m_database.errorString());
-        m_data.emplace(m_database.db(), m_prompter);
-        if (!m_data->start()) return fail(kind, m_data->errorString());
-        return true;
+    bool open(Kind kind, bool readOnly) {
+        return m_jobs.open(commandName(kind), {.machiningData = true, .readOnly = readOnly});
     }
 
-    TDxfData& data() { return *m_data; }
-    QString dataFolder() const { return m_database.folder().path(); }
+    TDxfData& data() { return m_jobs.startup().machining(); }
+    QString dataFolder() { return m_jobs.startup().folder().path(); }
 
 private:
-    bool fail(Kind kind, const QString& error) {
-        failure(kind, error);
-        return false;
-    }
-
-    RulesPrompter& m_prompter;
-    JobDatabase m_database;
-    std::optional<TDxfData> m_data;
+    OpenJobs m_jobs;
 };
 
 const QList<NamedSet>& names(TDxfData& data, Kind kind) {
@@ -239,9 +201,9 @@ int setsCommand(Kind kind, QStringList args) {
         return usageError(kind, QStringLiteral("unknown sub-command \"%1\"").arg(sub));
     if (args.size() != wanted) return usageError(kind, QStringLiteral("wrong number of arguments"));
 
-    RulesPrompter prompter(yes);
+    ArgumentPrompter prompter(yes);
     OpenRules open(prompter);
-    if (!open.open(kind)) return 2;
+    if (!open.open(kind, sub == "list" || sub == "show" || sub == "export")) return 2;
     TDxfData& data = open.data();
 
     if (sub == "list") {

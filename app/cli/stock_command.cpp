@@ -97,7 +97,8 @@ int SheetsCommand(const QStringList& args) {
     const QString action = n->positional.value(0, QStringLiteral("list"));
     ArgumentPrompter prompter(true);
     OpenJobs jobs(prompter);
-    if (action == "list" && n->positional.size() <= 1) return jobs.open(command) ? listSheets(jobs) : 2;
+    if (action == "list" && n->positional.size() <= 1)
+        return jobs.open(command, {.readOnly = true}) ? listSheets(jobs) : 2;
     if (action != "add" || n->positional.size() != 3)
         return fail(command, "expected list, or add NAME THICKNESS [--length MM] [--width MM] [--kerf MM] "
                              "[--cost PRICE] [--grain] [--note TEXT]");

@@ -4,11 +4,11 @@
 #include "data/database_choice.h"
 #include "data/part_types.h"
 #include "data/schema.h"
+#include "data/sql_savepoint.h"
 #include "data/sqlite_raw.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -28,29 +28,31 @@ bool JobDatabase::fail(const QString& error) {
     return setError(error);
 }
 
-bool JobDatabase::open(Prompter& prompter) {
+bool JobDatabase::open(Prompter& prompter, MissingDatabase missing) {
     if (isOpen()) return true;
     m_error.clear();
+    m_databaseMissing = false;
     m_settings.setFactoryValues();
     m_palette = InitialPalette();
     m_defaultJobBits = m_defaultJobBits2 = 0;
 
-    // 1. Numbers never follow the user's locale.
-    QLocale::setDefault(QLocale::c());
-    // 2. Version and folders.
+    // 1. Process-wide settings (the C locale for numbers) are the front end's, made once at its start.
+    // 2. Version and folders. A start that may not create a database looks for it first, so that a data
+    //    folder without one is left as it was.
     m_applicationVersion = ApplicationVersion();
+    const bool chooseFirst = missing == MissingDatabase::Refuse;
+    if (chooseFirst) {
+        if (!chooseDatabase(prompter)) return fail(m_error);
+        if (!QFileInfo(m_databasePath).isFile()) {
+            m_databaseMissing = true;
+            return fail(
+                QStringLiteral("There is no database %1").arg(QDir::toNativeSeparators(m_databasePath)));
+        }
+    }
     QString why;
     if (!m_folder.create(&why) || !m_folder.isWritable(&why)) return fail(why);
-    // 3. config.ini.
-    if (!ReadSetupConfig(m_folder.configPath(), m_config, &why)) return fail(why);
-    // 4. The database.
-    const DatabaseChoice choice = ChooseDatabase(m_folder, m_config, prompter);
-    m_databasePath = choice.path;
-    if (!choice.chosenName.isEmpty()) {
-        m_config.databaseName = choice.chosenName;
-        // The choice still holds for this run; only remembering it failed.
-        if (!SaveDatabaseName(m_folder, choice.chosenName, &why)) prompter.inform(why);
-    }
+    // 3. config.ini and 4. the database.
+    if (!chooseFirst && !chooseDatabase(prompter)) return fail(m_error);
     // 5. Its schema, brought up to date (a new one when there is none).
     bool created = false;
     if (!openDatabase(prompter, created)) return fail(m_error);
@@ -66,6 +68,19 @@ bool JobDatabase::open(Prompter& prompter) {
     if ((!hasRow || created) && !saveSettings()) return fail(m_error);
     // 11. The palette.
     if (!loadColors()) return fail(m_error);
+    return true;
+}
+
+bool JobDatabase::chooseDatabase(Prompter& prompter) {
+    QString why;
+    if (!ReadSetupConfig(m_folder.configPath(), m_config, &why)) return setError(why);
+    const DatabaseChoice choice = ChooseDatabase(m_folder, m_config, prompter);
+    m_databasePath = choice.path;
+    if (!choice.chosenName.isEmpty()) {
+        m_config.databaseName = choice.chosenName;
+        // The choice still holds for this run; only remembering it failed.
+        if (!SaveDatabaseName(m_folder, choice.chosenName, &why)) prompter.inform(why);
+    }
     return true;
 }
 
@@ -91,20 +106,19 @@ bool JobDatabase::initialiseLabelDescriptions() {
         ids << query.value(0).toInt();
     // Exactly the rows of part types 0 to 37 that an older database left without names.
     if (ids.size() != 38) return true;
-    QSqlDatabase database = db();
-    database.transaction();
+    SqlSavepoint savepoint(db());
+    if (!savepoint.isActive())
+        return setError(QStringLiteral("Cannot name the labels: %1").arg(savepoint.errorString()));
     query.prepare(
         QStringLiteral("UPDATE [Labels] SET [Description] = ? WHERE [ID] = ? AND [Description] = ''"));
     for (int id : ids) {
         query.bindValue(0, PartTypeName(id));
         query.bindValue(1, id);
-        if (!query.exec()) {
-            const QString why = query.lastError().text();
-            database.rollback();
-            return setError(QStringLiteral("Cannot name the labels: %1").arg(why));
-        }
+        if (!query.exec())
+            return setError(QStringLiteral("Cannot name the labels: %1").arg(query.lastError().text()));
     }
-    database.commit();
+    if (!savepoint.commit())
+        return setError(QStringLiteral("Cannot name the labels: %1").arg(savepoint.errorString()));
     return true;
 }
 
@@ -133,7 +147,7 @@ bool JobDatabase::readDefaultJobBits() {
 
 bool JobDatabase::close() {
     if (!isOpen()) return true;
-    const bool saved = saveSettings();
+    const bool saved = !m_saveSettingsOnClose || saveSettings();
     m_connection.close();
     return saved;
 }

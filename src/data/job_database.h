@@ -18,6 +18,12 @@ inline constexpr const char* kDatasetTables[] = {
     "Defaults", "Import", "Plan",  "Symbols", "Edging",   "Partial", "Material",  "Rotation",
     "Labels",   "Rules",  "Parts", "Project", "Cabinets", "Doors",   "DrawerBox", "Hardware"};
 
+// What start-up does when the data folder has no database yet.
+enum class MissingDatabase {
+    Create, // a fresh one at the current schema
+    Refuse, // open() fails with databaseMissing(), and nothing is created or written
+};
+
 class JobDatabase {
 public:
     explicit JobDatabase(const DataFolder& folder = DataFolder::fromEnvironment());
@@ -27,9 +33,13 @@ public:
 
     // The start-up sequence. On failure errorString() says why and no connection stays open; no file
     // that existed before is changed except by a completed schema step (each one backed up first).
-    bool open(Prompter& prompter);
-    // Saves the settings once more and closes the connection.
+    bool open(Prompter& prompter, MissingDatabase missing = MissingDatabase::Create);
+    // Whether the last open() failed because the database did not exist (MissingDatabase::Refuse).
+    bool databaseMissing() const { return m_databaseMissing; }
+    // Saves the settings once more (unless switched off) and closes the connection.
     bool close();
+    // Off for a run that only reads: closing then writes nothing.
+    void setSaveSettingsOnClose(bool save) { m_saveSettingsOnClose = save; }
     bool isOpen() const { return m_connection.isOpen(); }
     QString errorString() const { return m_error; }
 
@@ -65,6 +75,7 @@ private:
     // Both return false; fail also closes the connection, once no query of the caller is left.
     bool setError(const QString& error);
     bool fail(const QString& error);
+    bool chooseDatabase(Prompter& prompter);
     bool openDatabase(Prompter& prompter, bool& created);
     bool initialiseLabelDescriptions();
     bool checkDatasetTables();
@@ -80,4 +91,6 @@ private:
     Settings m_settings;
     Palette m_palette = InitialPalette();
     int m_defaultJobBits = 0, m_defaultJobBits2 = 0;
+    bool m_databaseMissing = false;
+    bool m_saveSettingsOnClose = true;
 };

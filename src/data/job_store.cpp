@@ -53,6 +53,15 @@ bool JobStore::refuse(const char* message) {
 }
 
 bool JobStore::selectJob(const QString& name) {
+    return select(name, true);
+}
+
+bool JobStore::selectSavedJob() {
+    // The name is the stored one already, so selecting it writes nothing.
+    return select(m_data.settings().get<"ProjectName">(), false);
+}
+
+bool JobStore::select(const QString& name, bool remember) {
     m_error.clear();
     QSqlQuery query(m_data.db());
     if (!run(query,
@@ -64,14 +73,10 @@ bool JobStore::selectJob(const QString& name) {
     const QString stored = query.value(1).toString();
     const JobBits bits{query.value(2).toInt(), query.value(3).toInt()};
     query.finish();
-    if (!rememberJob(stored)) return false;
+    if (remember && !rememberJob(stored)) return false;
     m_data.setCurrentJob(id, stored, bits.bits, bits.bits2);
     if (bits.bits > 0) emit optionBitsSelected(bits.bits, bits.bits2);
     return true;
-}
-
-bool JobStore::selectSavedJob() {
-    return selectJob(m_data.settings().get<"ProjectName">());
 }
 
 bool JobStore::rememberJob(const QString& name) {

@@ -64,7 +64,7 @@ public:
     // Makes the job of exactly that name current, remembers it as the job to open next time and, when its
     // Bits are above 0, offers its bits to the options editor. False when there is no such job.
     bool selectJob(const QString& name);
-    // selectJob with the job remembered in the settings (start-up).
+    // selectJob with the job remembered in the settings (start-up); it writes nothing.
     bool selectSavedJob();
     // Whether a job of that name exists, without regard to letter case.
     bool jobExists(const QString& name);
@@ -117,6 +117,7 @@ signals:
 private:
     bool fail(const QString& what, const QString& why);
     bool refuse(const char* message);
+    bool select(const QString& name, bool remember);
     bool checkNewName(const QString& name);
     bool rememberJob(const QString& name);
     bool readBits(int projectId, bool& found, JobBits& bits);

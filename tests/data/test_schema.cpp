@@ -465,38 +465,4 @@ TEST(SchemaChain, EveryStepStartsWhereThePreviousEndedAndEndsAtTheCurrentVersion
     EXPECT_EQ(at, kCurrentSchemaVersion);
 }
 
-class SqliteStatementTest : public FreshDatabaseTest {};
-
-TEST_F(SqliteStatementTest, ValuesAreStoredWithTheTypesQtSqlGivesThem) {
-    Exec(db(), "CREATE TABLE [T] ([A], [B], [C], [D], [E], [F])");
-    SqliteStatement insert(db(), "INSERT INTO [T] VALUES (?, ?, ?, ?, ?, ?)");
-    ASSERT_TRUE(insert.isValid()) << insert.errorString().toStdString();
-    const QVariantList row{QVariant(), true, 42, 2.5, QStringLiteral("Ölbaum ⌀"), QStringLiteral("")};
-    for (int round = 0; round < 2; ++round) {
-        for (int i = 0; i < row.size(); ++i)
-            insert.bind(i, row[i]);
-        ASSERT_TRUE(insert.exec()) << insert.errorString().toStdString();
-    }
-    EXPECT_EQ(QueryColumn(db(),
-                          "SELECT typeof(A) || typeof(B) || typeof(C) || typeof(D) || typeof(E) || typeof(F) "
-                          "FROM [T]"),
-              QStringList(2, "nullintegerintegerrealtexttext"));
-    EXPECT_EQ(QueryValue(db(), "SELECT [E] FROM [T] LIMIT 1").toString(), QStringLiteral("Ölbaum ⌀"));
-    EXPECT_EQ(QueryValue(db(), "SELECT [B] + [C] FROM [T] LIMIT 1").toInt(), 43);
-
-    // A failing row says why; the statement stays usable.
-    Exec(db(), "CREATE TABLE [U] ([K] INTEGER NOT NULL)");
-    SqliteStatement strict(db(), "INSERT INTO [U] VALUES (?)");
-    strict.bind(0, QVariant());
-    EXPECT_FALSE(strict.exec());
-    EXPECT_TRUE(strict.errorString().contains("NOT NULL")) << strict.errorString().toStdString();
-    strict.bind(0, 7);
-    EXPECT_TRUE(strict.exec());
-
-    SqliteStatement broken(db(), "INSERT INTO [Nowhere] VALUES (?)");
-    EXPECT_FALSE(broken.isValid());
-    EXPECT_TRUE(broken.errorString().contains("Nowhere")) << broken.errorString().toStdString();
-    EXPECT_FALSE(broken.exec());
-}
-
 } // namespace

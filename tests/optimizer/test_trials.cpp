@@ -25,7 +25,7 @@ TEST(StrategyTrials, CombinationsAndTheirOrder) {
 }
 
 TEST(ChooseWinner, FewestSheetsThenLeastOnTheLastThenEarliest) {
-    auto r = [](int sheet, double area) { return TrialResult{{}, {sheet, area}, true}; };
+    auto r = [](int sheet, double area) { return TrialResult{{}, {sheet, area}, true, {}}; };
     struct Case {
         std::vector<TrialResult> results;
         int winner;
