@@ -209,7 +209,9 @@ void printText(const QString& job, OpenSession& open, bool pieces) {
                               : "not optimized");
         if (!m.checked) continue;
         printLabels(StatisticLabels(MaterialStatistics(m), sqFeet, open.session().translator()));
-        if (m.skipped > 0) std::printf("  %d part(s) too large for the sheet, skipped\n", m.skipped);
+        if (m.skipped > 0)
+            std::printf("  %lld part(s) too large for the sheet, skipped\n",
+                        static_cast<long long>(m.skipped));
         for (const tFreeRect* s : usedPieces(*m.run)) {
             int count = 0;
             for (const TPart* p : m.run->parts)
@@ -258,7 +260,7 @@ void printJson(const QString& job, OpenSession& open) {
                                          {"sortBy", StoredRule(m.sortBy)},
                                          {"merge", m.merge},
                                          {"window", m.window}});
-        o.insert("skipped", m.skipped);
+        o.insert("skipped", static_cast<qint64>(m.skipped));
         o.insert("sheetLength", m.sheetLength);
         o.insert("sheetWidth", m.sheetWidth);
         o.insert("trim", m.run->trim);

@@ -132,7 +132,7 @@ void printText(const InstanceFile& inst, const tPack& run, const PackSettings& s
     const double waste = run.stockArea > 0 ? (run.stockArea - run.partsArea) / run.stockArea * 100 : 0;
     std::printf("\n%d sheet(s), %d part(s) placed, %d unplaced, %d skipped, parts %.0f mm2 on %.0f mm2, "
                 "waste %.2f%%, %lld ms\n",
-                run.stockCount - 1, run.placements(), unplaced, static_cast<int>(rec.skipped.size()),
+                run.stockCount - 1, run.placements(), unplaced, static_cast<int>(rec.skippedInstances()),
                 run.partsArea, run.stockArea, waste, static_cast<long long>(ms));
 }
 
@@ -163,11 +163,8 @@ void printJson(const InstanceFile& inst, const tPack& run, const PackSettings& s
                                   {"width", p->width},
                                   {"turned", p->rotated}});
     }
-    std::map<int, int> skippedRows;
-    for (int row : rec.skipped)
-        ++skippedRows[row];
-    for (auto [row, count] : skippedRows)
-        skipped.append(QJsonObject{{"row", job.rows[row].partId}, {"count", count}});
+    for (const SkippedRow& s : rec.skipped)
+        skipped.append(QJsonObject{{"row", job.rows[static_cast<size_t>(s.row)].partId}, {"count", s.count}});
     QJsonObject o{{"sheetLength", job.sheetLength},
                   {"sheetWidth", job.sheetWidth},
                   {"kerf", job.kerf},

@@ -57,7 +57,7 @@ public:
     const TSheetInfo* infoOfSheet(int32_t stockSheet) const;
 
     int32_t materialId = 0;
-    int32_t skipped = 0;
+    int64_t skipped = 0; // part instances the sheet-size test refused
     QString name;
     double kerf = 0;
     double cost = 0;

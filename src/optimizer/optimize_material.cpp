@@ -45,6 +45,10 @@ std::optional<MaterialPackInput> ReadMaterialPack(const QSqlDatabase& db, const 
     in.sheet = sheet->sheet;
     in.job.rows = std::move(in.parts.rows);
     in.parts.rows.clear();
+    if (const QString fault = CheckPackingJob(in.job); !fault.isEmpty()) {
+        if (error) *error = QStringLiteral("%1: %2").arg(material.name, fault);
+        return std::nullopt;
+    }
     return in;
 }
 
@@ -93,8 +97,8 @@ MaterialPackResult PackMaterial(const MaterialPackInput& in, const TrialOptions&
     if (in.useOffcuts) DropUnusedStock(run);
     for (int i : record.accepted)
         out.accepted.push_back(in.parts.ids[static_cast<size_t>(i)]);
-    for (int i : record.skipped)
-        out.skipped.push_back(in.parts.ids[static_cast<size_t>(i)]);
+    for (const SkippedRow& s : record.skipped)
+        out.skipped.push_back({in.parts.ids[static_cast<size_t>(s.row)], s.count});
     out.time = static_cast<int32_t>(ticks.elapsed());
     return out;
 }
@@ -109,7 +113,10 @@ void ApplyMaterialResult(TMaterial& material, const MaterialPackInput& in, Mater
     material.setSheet(in.sheet);
     material.run = std::move(result.run);
     const tPack& run = *material.run;
-    material.skipped = static_cast<int32_t>(result.skipped.size());
+    int64_t skipped = 0;
+    for (const SkippedRow& s : result.skipped)
+        skipped += s.count;
+    material.skipped = skipped;
     material.time = result.time;
     material.usedArea = run.stockArea;
     material.partsArea = run.partsArea;

@@ -19,8 +19,8 @@ class EdgingList;
 
 // The part keys the sheet-size test decided on during one optimization command.
 struct OptimizeLists {
-    std::vector<int> skipped;  // one ID per refused instance
-    std::vector<int> accepted; // one ID per accepted row
+    std::vector<SkippedRow> skipped; // one entry per refused row: its ID and refused instances
+    std::vector<int> accepted;       // one ID per accepted row
     void clear() {
         skipped.clear();
         accepted.clear();
@@ -61,8 +61,8 @@ struct MaterialPackResult {
     int32_t time = 0;       // milliseconds of trials and final run
     int32_t sheetCount = 0; // stock pieces used, unused off cuts included
     std::unique_ptr<tPack> run;
-    std::vector<int> accepted; // part IDs, one per accepted row
-    std::vector<int> skipped;  // part IDs, one per refused instance
+    std::vector<int> accepted;       // part IDs, one per accepted row
+    std::vector<SkippedRow> skipped; // part IDs with their refused instances
 };
 
 // Reads the material's parts, sheet row and off cuts. None when the database fails or the material has

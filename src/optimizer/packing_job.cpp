@@ -1,7 +1,11 @@
 // Loading a run from a job, and the trials of the strategies on a pool of threads.
 #include "optimizer/packing_job.h"
 
+#include "core/limits.h"
+#include "core/units.h"
+
 #include <algorithm>
+#include <cmath>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -25,14 +29,60 @@ void LoadRun(tPack& run, const PackingJob& job, const PackSettings& settings, Lo
         if (accepted)
             record->accepted.push_back(static_cast<int>(i));
         else
-            record->skipped.insert(record->skipped.end(), std::max(0, job.rows[i].quantity),
-                                   static_cast<int>(i));
+            record->skipped.push_back({static_cast<int>(i), std::max(0, job.rows[i].quantity)});
     }
     if (job.useOffcuts) {
         for (const OffcutInput& o : job.offcuts)
             for (int32_t q = 0; q < o.quantity; ++q)
                 run.AddStock(o.length - 2 * job.trim, o.width - 2 * job.trim, true);
     }
+}
+
+QString CheckPackingJob(const PackingJob& job) {
+    auto length = [](double v) { return std::isfinite(v) && v > 0 && v <= kMaxLengthMm; };
+    auto text = [](double v) { return QString::number(v, 'g', 12); };
+    if (!length(job.sheetLength) || !length(job.sheetWidth))
+        return QStringLiteral(
+                   "The sheet of %1 x %2 mm cannot be cut: sides must be above 0 and at most %3 mm")
+            .arg(text(job.sheetLength), text(job.sheetWidth), text(kMaxLengthMm));
+    if (!std::isfinite(job.kerf) || job.kerf < 0 || job.kerf > kMaxKerfMm)
+        return QStringLiteral("A kerf of %1 mm cannot be cut: it must be from 0 to %2 mm")
+            .arg(text(job.kerf), text(kMaxKerfMm));
+    if (!std::isfinite(job.trim) || job.trim < 0 || !(job.stockLength() > 0) || !(job.stockWidth() > 0))
+        return QStringLiteral("A trim of %1 mm leaves nothing of the %2 x %3 mm sheet")
+            .arg(text(job.trim), text(job.sheetLength), text(job.sheetWidth));
+    long long pieces = 0;
+    for (const OffcutInput& o : job.offcuts) {
+        if (!length(o.length) || !length(o.width))
+            return QStringLiteral(
+                       "An off cut of %1 x %2 mm cannot be cut: sides must be above 0 and at most %3 mm")
+                .arg(text(o.length), text(o.width), text(kMaxLengthMm));
+        if (o.quantity < 0 || o.quantity > kMaxRowQuantity)
+            return QStringLiteral("An off cut asks for %1 pieces; at most %2 may be asked for")
+                .arg(o.quantity)
+                .arg(kMaxRowQuantity);
+        pieces += o.quantity;
+    }
+    for (const PartRowInput& r : job.rows) {
+        if (r.quantity < 0 || r.quantity > kMaxRowQuantity)
+            return QStringLiteral("Part %1 asks for %2 pieces; at most %3 may be asked for")
+                .arg(r.details ? r.details->PartID : QString::number(r.partId))
+                .arg(r.quantity)
+                .arg(kMaxRowQuantity);
+        pieces += r.quantity;
+    }
+    if (pieces > kMaxJobPieces)
+        return QStringLiteral("The material asks for %1 pieces; at most %2 are packed at once")
+            .arg(pieces)
+            .arg(kMaxJobPieces);
+    return {};
+}
+
+int64_t LoadRecord::skippedInstances() const {
+    int64_t n = 0;
+    for (const SkippedRow& s : skipped)
+        n += s.count;
+    return n;
 }
 
 QString RunPack(tPack& run, const PackingJob& job, const PackSettings& settings, LoadRecord* record) {

@@ -39,11 +39,25 @@ struct PackSettings {
     bool operator==(const PackSettings&) const = default;
 };
 
-// Rows and instances the sheet-size test refused, by index into PackingJob::rows.
-struct LoadRecord {
-    std::vector<int> accepted; // one entry per accepted row
-    std::vector<int> skipped;  // one entry per refused instance
+// A row the sheet-size test refused, with its instances: counted, never one entry per instance, so a
+// typing error in a quantity costs no memory.
+struct SkippedRow {
+    int row = 0; // index into PackingJob::rows, or a part key where the lists name parts
+    int32_t count = 0;
+    bool operator==(const SkippedRow&) const = default;
 };
+
+// Rows the sheet-size test accepted and refused, by index into PackingJob::rows.
+struct LoadRecord {
+    std::vector<int> accepted;       // one entry per accepted row
+    std::vector<SkippedRow> skipped; // one entry per refused row
+    int64_t skippedInstances() const;
+};
+
+// Why the job cannot be packed: a sheet, off cut or kerf that is not a finite length within the limits of
+// core/limits.h, a trim that leaves nothing of the sheet, or a quantity beyond them. Empty when it can.
+// Parts that are too large or not positive are no fault here: the sheet-size test skips them.
+QString CheckPackingJob(const PackingJob& job);
 
 // Resets the run and fills it from the job: settings, rows (sheet-size test) and off cuts.
 void LoadRun(tPack& run, const PackingJob& job, const PackSettings& settings, LoadRecord* record = nullptr);

@@ -84,12 +84,21 @@ bool Session::NavigateAction(int dataset, int action) {
     return target && target->runAction(RecordAction(action));
 }
 
-void Session::setOptimizationLists(std::vector<int> accepted, std::vector<int> skipped) {
+void Session::setOptimizationLists(std::vector<int> accepted, std::vector<SkippedRow> skipped) {
     m_accepted = std::move(accepted);
     m_skipped = std::move(skipped);
     m_acceptedSet = {m_accepted.begin(), m_accepted.end()};
-    m_skippedSet = {m_skipped.begin(), m_skipped.end()};
+    m_skippedSet.clear();
+    for (const SkippedRow& s : m_skipped)
+        m_skippedSet.insert(s.row);
     m_parts.redisplay();
+}
+
+int64_t Session::skippedInstances() const {
+    int64_t n = 0;
+    for (const SkippedRow& s : m_skipped)
+        n += s.count;
+    return n;
 }
 
 bool Session::wasPlaced(int partRowId) const {

@@ -11,6 +11,7 @@
 #include "data/offcut_model.h"
 #include "data/part_model.h"
 #include "data/placement_status.h"
+#include "optimizer/packing_job.h"
 #include "session/import_result.h"
 #include "session/materials_list.h"
 
@@ -94,10 +95,11 @@ public:
     // --- The last optimization ---
 
     // Accepted part rows (once each) and skipped ones (once per instance).
-    void setOptimizationLists(std::vector<int> accepted, std::vector<int> skipped);
+    void setOptimizationLists(std::vector<int> accepted, std::vector<SkippedRow> skipped);
     void clearOptimizationLists() { setOptimizationLists({}, {}); }
     const std::vector<int>& acceptedParts() const { return m_accepted; }
-    const std::vector<int>& skippedParts() const { return m_skipped; }
+    const std::vector<SkippedRow>& skippedParts() const { return m_skipped; }
+    int64_t skippedInstances() const;
     bool wasPlaced(int partRowId) const override;
     bool wasSkipped(int partRowId) const override;
 
@@ -126,7 +128,8 @@ private:
     MaterialsList m_materialsList;
     Translator m_translate;
     RecordActions* m_jobsActions = nullptr;
-    std::vector<int> m_accepted, m_skipped;
+    std::vector<int> m_accepted;
+    std::vector<SkippedRow> m_skipped;
     std::unordered_set<int> m_acceptedSet, m_skippedSet;
     int m_busyDepth = 0;
 };

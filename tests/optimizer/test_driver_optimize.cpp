@@ -169,10 +169,10 @@ TEST_F(OptimizeTest, TooLargeAndEmptyPartsAreCountedAsTheyShouldBe) {
     addPart("zero", {{"MaterialID", oak}, {"Length", "0"}, {"Quantity", 4}});
     const int ok = addPart("ok", {{"MaterialID", oak}});
     TMaterial m(oak, "Oak", 18);
-    lists.skipped = {999}; // from an earlier command: a single optimization starts afresh
+    lists.skipped = {{999, 1}}; // from an earlier command: a single optimization starts afresh
     const OptimizeOutcome out = optimize(m, {});
     ASSERT_TRUE(out.ok);
-    EXPECT_EQ(lists.skipped, (std::vector<int>{big, big}));
+    EXPECT_EQ(lists.skipped, (std::vector<SkippedRow>{{big, 2}}));
     EXPECT_EQ(lists.accepted, (std::vector<int>{ok}));
     EXPECT_EQ(m.skipped, 2);
     EXPECT_EQ(m.partCount, 1);
@@ -182,7 +182,7 @@ TEST_F(OptimizeTest, TooLargeAndEmptyPartsAreCountedAsTheyShouldBe) {
     batch.restoreSettings = true;
     TMaterial again(oak, "Oak", 18);
     ASSERT_TRUE(optimize(again, batch).ok);
-    EXPECT_EQ(lists.skipped.size(), 4u);
+    EXPECT_EQ(lists.skipped, (std::vector<SkippedRow>{{big, 2}, {big, 2}}));
     EXPECT_EQ(again.skipped, 2);
 }
 
@@ -269,6 +269,19 @@ TEST_F(OptimizeTest, AMaterialWithoutSheetRowRunsNothing) {
     EXPECT_FALSE(out.error.isEmpty());
     EXPECT_FALSE(m.strategy.has_value());
     EXPECT_EQ(m.skipped, 0);
+}
+
+TEST_F(OptimizeTest, ASheetBeyondAnySawIsReportedAndNothingIsPlaced) {
+    addPart("a", {{"MaterialID", oak}, {"Quantity", 46}});
+    QSqlQuery q(db());
+    ASSERT_TRUE(q.exec("UPDATE [Material] SET [Length] = '1e308', [Width] = '1e308'"));
+    TMaterial m(oak, "Oak", 18);
+    const OptimizeOutcome out = optimize(m, {});
+    EXPECT_FALSE(out.ok);
+    EXPECT_TRUE(out.error.contains("sides must be above 0")) << out.error.toStdString();
+    EXPECT_EQ(m.partCount, 0);
+    EXPECT_EQ(m.sheetCount, 0);
+    EXPECT_FALSE(m.strategy.has_value());
 }
 
 TEST_F(OptimizeTest, ACancelledRunKeepsEveryFigureOfTheShownResult) {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 struct SizeCase {
@@ -38,7 +40,62 @@ TEST(SheetSizeTest, TrimComesOffEverySheetEdge) {
     LoadRecord rec;
     LoadRun(run, job, {}, &rec);
     EXPECT_EQ(rec.accepted, std::vector<int>{0});
-    EXPECT_EQ(rec.skipped, std::vector<int>{1});
+    EXPECT_EQ(rec.skipped, (std::vector<SkippedRow>{{1, 1}}));
+}
+
+TEST(PackingJobCheck, RefusesWhatNoSawCutsAndQuantitiesBeyondTheLimits) {
+    struct Case {
+        const char* what;
+        std::function<void(PackingJob&)> change;
+        const char* says; // empty: the job is sound
+    };
+    const Case cases[] = {
+        {"sound", [](PackingJob&) {}, ""},
+        {"huge sheet", [](PackingJob& j) { j.sheetLength = 1e308; }, "sides must be above 0"},
+        {"1e12 sheet", [](PackingJob& j) { j.sheetWidth = 1e12; }, "at most 100000 mm"},
+        {"nan sheet", [](PackingJob& j) { j.sheetLength = NAN; }, "sheet"},
+        {"zero sheet", [](PackingJob& j) { j.sheetWidth = 0; }, "sheet"},
+        {"negative kerf", [](PackingJob& j) { j.kerf = -1; }, "kerf"},
+        {"trim eats the sheet", [](PackingJob& j) { j.trim = 250; }, "leaves nothing"},
+        {"off cut quantity",
+         [](PackingJob& j) {
+             j.offcuts = {{500, 400, 1000000000}};
+         },
+         "off cut asks for"},
+        {"off cut size",
+         [](PackingJob& j) {
+             j.offcuts = {{1e300, 400, 1}};
+         },
+         "off cut of"},
+        {"row quantity", [](PackingJob& j) { j.rows[0].quantity = 1000000000; },
+         "Part 0 asks for 1000000000"},
+        {"pieces of all rows",
+         [](PackingJob& j) { j.rows = std::vector<PartRowInput>(101, Row(0, 10, 10, 10000)); },
+         "1010000 pieces"},
+        {"oversized part is skipped, not refused", [](PackingJob& j) { j.rows[0].length = 1e300; }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PackingJob job = Job(1000, 500, 3, {Row(0, 400, 300, 2)});
+        c.change(job);
+        const QString fault = CheckPackingJob(job);
+        if (*c.says == 0)
+            EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
+        else
+            EXPECT_TRUE(fault.contains(QLatin1String(c.says))) << fault.toStdString();
+    }
+}
+
+TEST(SheetSizeTest, ARefusedRowCostsOneEntryWhateverItsQuantity) {
+    // A quantity typed with a few zeros too many: the refused row is counted, not listed per piece.
+    PackingJob job = Job(1000, 500, 0, {Row(0, 2000, 100, 1000000000), Row(1, 400, 300, 3)});
+    LoadRecord rec;
+    tPack run;
+    RunPack(run, job, {}, &rec);
+    EXPECT_EQ(rec.skipped, (std::vector<SkippedRow>{{0, 1000000000}}));
+    EXPECT_EQ(rec.skippedInstances(), 1000000000);
+    EXPECT_EQ(run.partCount, 3);
+    EXPECT_EQ(run.parts.size(), 3u);
 }
 
 const tFreeRect* FindRect(const std::vector<tFreeRect>& rects, double x, double y) {

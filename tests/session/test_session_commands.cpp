@@ -84,12 +84,12 @@ TEST_F(SessionCommandsTest, StatusFollowsTheLastOptimizationsLists) {
         return out;
     };
     EXPECT_EQ(statuses(), QStringList({"Skip", "Skip", "Skip"}));
-    session->setOptimizationLists({placed}, {tooLarge, tooLarge});
+    session->setOptimizationLists({placed}, {{tooLarge, 2}});
     EXPECT_EQ(statuses(), QStringList({"*", "Skip", "Skip"}));
     EXPECT_FALSE(parts.isSkipped(0));
     EXPECT_TRUE(parts.isSkipped(1));
     EXPECT_FALSE(parts.isSkipped(2));
-    EXPECT_EQ(session->skippedParts().size(), 2u);
+    EXPECT_EQ(session->skippedInstances(), 2);
     session->clearOptimizationLists();
     EXPECT_EQ(statuses(), QStringList({"Skip", "Skip", "Skip"}));
 }
