@@ -94,7 +94,7 @@ public:
 
     // --- The last optimization ---
 
-    // Accepted part rows (once each) and skipped ones (once per instance).
+    // Accepted part rows and skipped ones, each once; a skipped row carries its refused instances.
     void setOptimizationLists(std::vector<int> accepted, std::vector<SkippedRow> skipped);
     void clearOptimizationLists() { setOptimizationLists({}, {}); }
     const std::vector<int>& acceptedParts() const { return m_accepted; }
