@@ -101,9 +101,11 @@ private:
         asked.push_back({kind, text, candidates, current, caption()});
     }
     template <class T> static T take(std::deque<T>& queue, T whenEmpty) {
-        if (queue.empty()) return whenEmpty;
-        T value(std::move(queue.front()));
-        queue.pop_front();
-        return value;
+        // Assigned into the answer that exists already: g++ warns of a moved optional<QString> otherwise.
+        if (!queue.empty()) {
+            whenEmpty = std::move(queue.front());
+            queue.pop_front();
+        }
+        return whenEmpty;
     }
 };

@@ -35,7 +35,7 @@ StatisticsPanel::StatisticsPanel(MainCommands& commands, QWidget* parent)
     auto* table = new QFrame(this);
     table->setFrameShape(QFrame::StyledPanel);
     auto* grid = new QGridLayout(table);
-    grid->setHorizontalSpacing(10);
+    grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(3);
     const QString titles[] = {tr("Waste"),      tr("Sheets"),     tr("Parts"), tr("Time"),
                               tr("Sheet Area"), tr("Parts Area"), tr("Cost"),  tr("Waste Cost")};
@@ -45,7 +45,7 @@ StatisticsPanel::StatisticsPanel(MainCommands& commands, QWidget* parent)
         grid->addWidget(title, 0, f + 1, Qt::AlignRight);
         grid->setColumnStretch(f + 1, 1);
     }
-    QLabel* current = addRow(grid, 1, tr("Current Material"), m_current);
+    QLabel* current = addRow(grid, 1, tr("Material"), m_current);
     QFont bold = current->font();
     bold.setBold(true);
     current->setFont(bold);
