@@ -20,37 +20,72 @@ public:
     virtual std::optional<QString> askText(const QString& prompt, const QString& defaultText) = 0;
     // One of the candidates, with current preselected; the index chosen or -1 when the user cancels.
     virtual int choose(const QString& prompt, const QStringList& candidates, int current = 0) = 0;
+    // An existing file to read, browsing from folder; filter as "CSV files (*.csv)". No value when the user
+    // cancels. A prompter that cannot show files answers as a user who cancels.
+    virtual std::optional<QString> askOpenFile(const QString& /*prompt*/, const QString& /*folder*/,
+                                               const QString& /*filter*/) {
+        return std::nullopt;
+    }
+
+    // The title of the windows the questions appear in; empty for the program's name. A command names its
+    // own for as long as a PromptCaption lives.
+    QString caption() const { return m_caption; }
+
+private:
+    friend class PromptCaption;
+    QString m_caption;
+};
+
+// Gives the questions asked while it lives a caption of their own; the one before returns afterwards.
+class PromptCaption {
+public:
+    PromptCaption(Prompter& prompter, const QString& caption)
+        : m_prompter(prompter), m_previous(std::exchange(prompter.m_caption, caption)) {}
+    ~PromptCaption() { m_prompter.m_caption = m_previous; }
+    PromptCaption(const PromptCaption&) = delete;
+    PromptCaption& operator=(const PromptCaption&) = delete;
+
+private:
+    Prompter& m_prompter;
+    QString m_previous;
 };
 
 // Answers from queues filled beforehand, and a record of everything asked. An empty queue answers
 // as a user who cancels: no, no text, no choice.
 class ScriptedPrompter : public Prompter {
 public:
-    enum class Kind { Inform, Confirm, AskText, Choose };
+    enum class Kind { Inform, Confirm, AskText, Choose, OpenFile };
     struct Question {
         Kind kind;
         QString text;
-        QStringList candidates; // Choose only
+        QStringList candidates; // Choose; AskText its default; OpenFile its folder and filter
         int current = 0;        // Choose only
+        QString caption;        // the caption in force when it was asked
     };
 
     std::deque<bool> confirmations;
     std::deque<std::optional<QString>> texts;
     std::deque<int> choices;
+    std::deque<std::optional<QString>> files;
     std::vector<Question> asked;
 
-    void inform(const QString& text) override { asked.push_back({Kind::Inform, text, {}, 0}); }
+    void inform(const QString& text) override { record(Kind::Inform, text); }
     bool confirm(const QString& text) override {
-        asked.push_back({Kind::Confirm, text, {}, 0});
+        record(Kind::Confirm, text);
         return take(confirmations, false);
     }
     std::optional<QString> askText(const QString& prompt, const QString& defaultText) override {
-        asked.push_back({Kind::AskText, prompt, {defaultText}, 0});
+        record(Kind::AskText, prompt, {defaultText});
         return take(texts, std::optional<QString>());
     }
     int choose(const QString& prompt, const QStringList& candidates, int current = 0) override {
-        asked.push_back({Kind::Choose, prompt, candidates, current});
+        record(Kind::Choose, prompt, candidates, current);
         return take(choices, -1);
+    }
+    std::optional<QString> askOpenFile(const QString& prompt, const QString& folder,
+                                       const QString& filter) override {
+        record(Kind::OpenFile, prompt, {folder, filter});
+        return take(files, std::optional<QString>());
     }
 
     // The texts of the questions of one kind, in the order asked.
@@ -62,10 +97,15 @@ public:
     }
 
 private:
+    void record(Kind kind, const QString& text, const QStringList& candidates = {}, int current = 0) {
+        asked.push_back({kind, text, candidates, current, caption()});
+    }
     template <class T> static T take(std::deque<T>& queue, T whenEmpty) {
-        if (queue.empty()) return whenEmpty;
-        T value(std::move(queue.front()));
-        queue.pop_front();
-        return value;
+        // Assigned into the answer that exists already: g++ warns of a moved optional<QString> otherwise.
+        if (!queue.empty()) {
+            whenEmpty = std::move(queue.front());
+            queue.pop_front();
+        }
+        return whenEmpty;
     }
 };

@@ -114,6 +114,8 @@ QVariant MaterialsList::data(const QModelIndex& index, int role) const {
         return static_cast<int>(PlanMarkOf(m));
     case SelectedRole:
         return index.row() == m_selected;
+    case SkippedRole:
+        return qlonglong(m.skipped);
     default:
         return {};
     }
@@ -125,5 +127,6 @@ QHash<int, QByteArray> MaterialsList::roleNames() const {
     names.insert(CheckedRole, "checked");
     names.insert(PlanMarkRole, "planMark");
     names.insert(SelectedRole, "selected");
+    names.insert(SkippedRole, "skipped");
     return names;
 }

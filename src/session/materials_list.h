@@ -19,6 +19,7 @@ public:
         CheckedRole,  // the line holds a result
         PlanMarkRole, // int of PlanMark: none, stored, stored and changed since
         SelectedRole,
+        SkippedRole, // part instances the last optimization could not place
     };
     using Lines = std::vector<std::unique_ptr<TMaterial>>;
 

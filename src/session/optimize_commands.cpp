@@ -19,9 +19,16 @@ int OptimizerControls::window() const {
 
 OptimizeCommands::OptimizeCommands(Session& session, QObject* parent) : QObject(parent), m_session(session) {
     connect(&m_watcher, &QFutureWatcher<PackOutcome>::finished, this, &OptimizeCommands::linePacked);
-    // Lines freed with the list take what was shown with them.
+    // Lines freed with the list take what was shown with them, and the strategy returns to the default
+    // one, as for a job opened anew.
     MaterialsList& list = m_session.materialsList();
-    connect(&list, &QAbstractItemModel::modelReset, this, [this] { m_currentId = -1; });
+    connect(&list, &QAbstractItemModel::modelReset, this, [this] {
+        m_currentId = -1;
+        const Strategy strategy = DefaultStrategy(m_session.data().settings());
+        if (m_controls.strategy == strategy) return;
+        m_controls.strategy = strategy;
+        emit controlsChanged();
+    });
 }
 
 OptimizeCommands::~OptimizeCommands() {
@@ -366,9 +373,14 @@ TMaterial* OptimizeCommands::current() const {
     return m_currentId < 0 ? nullptr : m_session.materialsList().material(m_currentId);
 }
 
+void OptimizeCommands::setStrategy(Strategy strategy) {
+    OptimizerControls controls = m_controls;
+    controls.strategy = strategy;
+    setControls(controls);
+}
+
 bool OptimizeCommands::strategyPanelEnabled() const {
-    const TMaterial* shown = current();
-    return shown && shown->strategy == Strategy::Manual;
+    return m_controls.strategy == Strategy::Manual;
 }
 
 ResultStatistics OptimizeCommands::currentStatistics() const {

@@ -101,8 +101,12 @@ public:
     StatisticTexts currentLabels() const;
     StatisticTexts batchLabels() const;
     const OptimizeLists& lists() const { return m_lists; }
-    // The panel of "Level 1", "Level 2", "Sort Parts" and "Level 3" takes input only while the material
-    // shown is optimized by hand.
+    // The strategy menu: the current strategy, which the next optimization of a material without
+    // settings of its own uses.
+    void setStrategy(Strategy strategy);
+    // The panel of "Level 1", "Level 2", "Sort Parts" and "Level 3" takes input only while the current
+    // strategy is "Manual": the menu's choice, or the strategy of the material shown, which a click on
+    // its line or its optimization makes current.
     bool strategyPanelEnabled() const;
     // The last command was cancelled.
     bool wasCancelled() const { return m_cancelled; }

@@ -35,6 +35,16 @@ QString Session::translated(const char* text) const {
     return m_translate ? m_translate(english) : english;
 }
 
+void Session::SetDisplayUnits(int unit) {
+    m_data.settings().set<"DisplayUnits">(int(LengthUnitFromStored(unit)));
+    const int shown = m_data.lengthUnit();
+    m_materialsList.setLengthUnit(shown);
+    m_parts.redisplay();
+    m_materials.redisplay();
+    m_offcuts.redisplay();
+    m_edgings.redisplay();
+}
+
 SessionBusy::SessionBusy(Session& session) : m_session(session) {
     if (m_session.m_busyDepth++ == 0) emit m_session.busyChanged(true);
 }

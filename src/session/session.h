@@ -43,6 +43,9 @@ public:
     // Long work (optimizing) is running: import, switching jobs, clearing and every command that writes
     // refuse to start. SessionBusy sets and clears it.
     bool busy() const { return m_busyDepth > 0; }
+    // The display unit (0 millimetres, 1 fractional inches, 2 decimal inches) becomes the DisplayUnits
+    // setting; the materials list and the grids show their lengths in it.
+    void SetDisplayUnits(int unit);
     // The translation of the user-interface texts; none leaves them in English.
     void setTranslator(Translator translate) { m_translate = std::move(translate); }
     const Translator& translator() const { return m_translate; }

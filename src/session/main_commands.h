@@ -1,0 +1,87 @@
+#pragma once
+// The main window's commands besides optimizing, without widgets: opening the job at start-up (with the
+// parts file named on the command line), Import, loading a job, the display unit and the caption.
+
+#include "session/import_result.h"
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+class AppStartup;
+class OptimizeCommands;
+
+// The texts of the window's own messages and questions.
+namespace main_text {
+inline constexpr char kProductName[] = "Voranta";
+inline constexpr char kImportCaption[] = "Import";
+inline constexpr char kImportPrompt[] = "Import a parts file";
+inline constexpr char kImportFilter[] = "CSV files (*.csv);;Text files (*.txt);;All files (*)";
+inline constexpr char kChooseConfiguration[] = "Import configuration";
+inline constexpr char kNoConfiguration[] = "There is no import configuration to read the file with.";
+inline constexpr char kBatchSummary[] = "Batch Summary";
+} // namespace main_text
+
+// The heading over the batch statistics: the job's note (ShowNote on) or the words "Batch Summary".
+struct BatchSummaryHeading {
+    QString text;
+    bool isNote = false;
+    bool operator==(const BatchSummaryHeading&) const = default;
+};
+
+// The window caption: the program, the database file, the version and the job.
+QString MainWindowCaption(const QString& databaseFile, const QString& version, const QString& jobName);
+
+class MainCommands : public QObject {
+    Q_OBJECT
+public:
+    MainCommands(AppStartup& app, OptimizeCommands& optimizer, QObject* parent = nullptr);
+
+    // Start-up once the window stands: the sheets and edgings are read, the optimizer controls take their
+    // defaults, a parts file named on the command line (none when empty) is imported into the job named
+    // after it, and otherwise the job of the last run is loaded. False when the session could not be read.
+    bool Start(const QString& commandLineFile = {});
+
+    // "Load job": the current job's materials list is built anew (every result in memory dropped, each
+    // material's stored plan read) and, when OptimizeOnOpen is on, a batch starts. False while an
+    // optimization runs or when the parts could not be read.
+    bool LoadJob();
+
+    // "Import": asks for the file first, so a cancelled question leaves the job shown as it was; then
+    // the import into the job named after the file (see ImportFile). No value when nothing was imported
+    // because the user cancelled.
+    std::optional<PartsImportResult> Import();
+    // A parts file into the job named after it (its name without the extension): an existing job is
+    // replaced only when the user confirms; without a stored configuration to use the user chooses one.
+    // Failures are told to the user and leave the job shown as it was; an import that stored rows loads
+    // the new job. No value when the user cancelled.
+    std::optional<PartsImportResult> ImportFile(const QString& file);
+
+    // The Units menu: 0 millimetres, 1 fractional inches, 2 decimal inches.
+    void SetDisplayUnits(int unit);
+    int displayUnits() const;
+
+    QString caption() const;
+    QString jobName() const;
+    // The job commands (Optimize, Batch and the printing commands) need a material line.
+    bool hasMaterials() const;
+    BatchSummaryHeading batchSummaryHeading() const;
+
+    AppStartup& app() { return m_app; }
+    OptimizeCommands& optimizer() { return m_optimizer; }
+
+signals:
+    // A job was loaded or imported: caption, heading and the enabled commands change.
+    void jobLoaded();
+    void displayUnitsChanged(int unit);
+    // A short line for the hint label about what a command did.
+    void hint(const QString& text);
+
+private:
+    std::optional<QString> chooseConfiguration();
+
+    AppStartup& m_app;
+    OptimizeCommands& m_optimizer;
+    QString m_noteText;
+};

@@ -1,0 +1,177 @@
+// The grid of the table editors, its cell painting and its titles.
+#include "ui/grid_view.h"
+
+#include "data/record_model.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPolygon>
+#include <qdrawutil.h>
+
+GridView::GridView(QWidget* parent) : QTableView(parent) {
+    setHorizontalHeader(new GridHeader(this));
+    setItemDelegate(new GridDelegate(this));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSortMarks(defaultSortMarks());
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int column) { emit titleClicked(column, fieldTag(column)); });
+}
+
+void GridView::repaintAll() {
+    viewport()->update();
+    horizontalHeader()->viewport()->update();
+}
+
+void GridView::setCustomRow(bool on) {
+    if (m_customRow == on) return;
+    m_customRow = on;
+    repaintAll();
+}
+
+void GridView::setRowColor(const QColor& color) {
+    if (m_rowColor == color) return;
+    m_rowColor = color;
+    repaintAll();
+}
+
+void GridView::setActiveColor(const QColor& color) {
+    if (m_activeColor == color) return;
+    m_activeColor = color;
+    repaintAll();
+}
+
+void GridView::setAltList(const QStringList& fields) {
+    m_altList = fields;
+    repaintAll();
+}
+
+void GridView::setSortColumn(int sortColumn) {
+    if (m_sortColumn == sortColumn) return;
+    m_sortColumn = sortColumn;
+    repaintAll();
+}
+
+void GridView::setSortMarks(const QList<QPixmap>& marks) {
+    m_sortMarks = marks;
+    repaintAll();
+}
+
+void GridView::setFieldTags(const QHash<QString, int>& tags) {
+    m_fieldTags.clear();
+    for (auto it = tags.begin(); it != tags.end(); ++it)
+        m_fieldTags.insert(it.key().toLower(), it.value());
+    repaintAll();
+}
+
+QList<QPixmap> GridView::defaultSortMarks() {
+    QList<QPixmap> marks;
+    for (const bool ascending : {true, false}) {
+        QPixmap mark(14, 12);
+        mark.fill(Qt::transparent);
+        QPainter p(&mark);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(64, 64, 64));
+        const QPolygon up({QPoint(2, 9), QPoint(12, 9), QPoint(7, 3)});
+        const QPolygon down({QPoint(2, 3), QPoint(12, 3), QPoint(7, 9)});
+        p.drawPolygon(ascending ? up : down);
+        marks << mark;
+    }
+    return marks;
+}
+
+QString GridView::fieldName(int column) const {
+    if (const auto* records = qobject_cast<const RecordModel*>(model())) return records->columnName(column);
+    return model() ? model()->headerData(column, Qt::Horizontal).toString() : QString();
+}
+
+int GridView::fieldTag(int column) const {
+    return m_fieldTags.value(fieldName(column).toLower(), 0);
+}
+
+int GridView::highlightedRow() const {
+    if (const auto* records = qobject_cast<const RecordModel*>(model())) return records->currentRow();
+    return currentIndex().isValid() ? currentIndex().row() : -1;
+}
+
+void GridView::setModel(QAbstractItemModel* model) {
+    disconnect(m_currentRowConnection);
+    QTableView::setModel(model);
+    // The fill follows the table's current record, wherever it is moved from.
+    if (auto* records = qobject_cast<RecordModel*>(model))
+        m_currentRowConnection =
+            connect(records, &RecordModel::currentRowChanged, viewport(), qOverload<>(&QWidget::update));
+}
+
+void GridView::keyReleaseEvent(QKeyEvent* event) {
+    viewport()->update();
+    QTableView::keyReleaseEvent(event);
+}
+
+void GridView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    viewport()->update();
+}
+
+GridDelegate::GridDelegate(GridView* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                         const QModelIndex& index) const {
+    if (!m_grid->customRow()) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QStyleOptionViewItem cell(option);
+    if (index.row() == m_grid->highlightedRow()) {
+        // The current record's fill shows instead of the selection colour.
+        painter->fillRect(option.rect, m_grid->activeColor());
+        cell.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    }
+    QStyledItemDelegate::paint(painter, cell, index);
+    painter->save();
+    painter->setPen(QPen(m_grid->rowColor(), 1));
+    painter->drawLine(option.rect.left(), option.rect.bottom(), option.rect.right(), option.rect.bottom());
+    painter->restore();
+}
+
+GridHeader::GridHeader(GridView* grid) : QHeaderView(Qt::Horizontal, grid), m_grid(grid) {
+    setSectionsClickable(true);
+    setHighlightSections(false);
+}
+
+QSize GridHeader::sectionSizeFromContents(int logicalIndex) const {
+    QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+    const QList<QPixmap> marks = m_grid->sortMarks();
+    if (marks.size() >= 2) size.rwidth() += marks[0].width() + 3;
+    return size;
+}
+
+void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
+    if (!rect.isValid()) return;
+    const bool hasData = model() != nullptr;
+    const bool tinted = hasData && m_grid->customRow() &&
+                        m_grid->altList().contains(m_grid->fieldName(logicalIndex), Qt::CaseInsensitive);
+    const QColor fill = palette().color(tinted ? QPalette::ToolTipBase : QPalette::Button);
+    painter->save();
+    painter->fillRect(rect, fill);
+    qDrawShadePanel(painter, rect, palette(), false, 1);
+
+    QRect text = rect;
+    if (hasData) {
+        text.adjust(4, 2, 0, 0);
+        const QList<QPixmap> marks = m_grid->sortMarks();
+        const int sorted = m_grid->sortColumn();
+        // Nothing is sorted while the sort tag is 0, so an untagged field never shows a mark.
+        if (marks.size() >= 2 && sorted != 0 && m_grid->fieldTag(logicalIndex) == std::abs(sorted)) {
+            const QPixmap& mark = marks[sorted < 1 ? 1 : 0];
+            painter->drawPixmap(text.topLeft(), mark);
+            text.setLeft(text.left() + mark.width() + 3);
+        }
+    }
+    painter->setPen(palette().color(tinted ? QPalette::ToolTipText : QPalette::ButtonText));
+    painter->setFont(font());
+    const QString caption =
+        hasData ? model()->headerData(logicalIndex, Qt::Horizontal).toString() : QString();
+    painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter, caption);
+    painter->restore();
+}

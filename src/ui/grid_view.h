@@ -1,0 +1,109 @@
+#pragma once
+// The grid of the table editors: the current record's row filled in a colour of its own, a line ruled under
+// every row, tinted titles for chosen fields and a sort mark in the title of the sorted field.
+
+#include <QColor>
+#include <QHash>
+#include <QHeaderView>
+#include <QList>
+#include <QPixmap>
+#include <QStringList>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+#include <cstdlib>
+
+// The sort after a click on a title whose field has that tag: the sorted field turns the other way, any
+// other field sorts ascending. Positive ascending, negative descending.
+inline int NextSortColumn(int sortColumn, int clickedTag) {
+    return clickedTag == std::abs(sortColumn) ? -sortColumn : clickedTag;
+}
+
+class GridView : public QTableView {
+    Q_OBJECT
+    Q_PROPERTY(bool customRow READ customRow WRITE setCustomRow)
+    Q_PROPERTY(QColor rowColor READ rowColor WRITE setRowColor)
+    Q_PROPERTY(QColor activeColor READ activeColor WRITE setActiveColor)
+    Q_PROPERTY(QStringList altList READ altList WRITE setAltList)
+    Q_PROPERTY(int sortColumn READ sortColumn WRITE setSortColumn)
+public:
+    explicit GridView(QWidget* parent = nullptr);
+
+    // The row line, the current-row fill and the title tint; off, the grid draws as a plain table view
+    // (the sort mark still shows).
+    bool customRow() const { return m_customRow; }
+    void setCustomRow(bool on);
+    // The line ruled under each row.
+    QColor rowColor() const { return m_rowColor; }
+    void setRowColor(const QColor& color);
+    // The fill of the current record's row.
+    QColor activeColor() const { return m_activeColor; }
+    void setActiveColor(const QColor& color);
+    // Field names whose titles are tinted (letter case aside).
+    QStringList altList() const { return m_altList; }
+    void setAltList(const QStringList& fields);
+    // The tag of the sorted field: positive ascending, negative descending, 0 none.
+    int sortColumn() const { return m_sortColumn; }
+    void setSortColumn(int sortColumn);
+    // The sort marks: image 0 ascending, image 1 descending. With fewer than two no mark shows.
+    QList<QPixmap> sortMarks() const { return m_sortMarks; }
+    void setSortMarks(const QList<QPixmap>& marks);
+    // Two small triangles, 14 x 12 pixels.
+    static QList<QPixmap> defaultSortMarks();
+    // The sort tag of each field by name; a field not named has tag 0 and never shows a mark.
+    void setFieldTags(const QHash<QString, int>& tags);
+
+    // The column's field: the record model's column name, else the title text.
+    QString fieldName(int column) const;
+    int fieldTag(int column) const;
+    // The row drawn as current: the record model's current row, else the row of the current index.
+    int highlightedRow() const;
+
+    void setModel(QAbstractItemModel* model) override;
+
+signals:
+    // A title was clicked; the owner sorts (NextSortColumn) and orders its table.
+    void titleClicked(int column, int tag);
+
+protected:
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    void repaintAll();
+
+    bool m_customRow = true;
+    QColor m_rowColor{221, 221, 221};
+    QColor m_activeColor{211, 228, 248};
+    QStringList m_altList;
+    int m_sortColumn = 0;
+    QList<QPixmap> m_sortMarks;
+    QHash<QString, int> m_fieldTags;
+    QMetaObject::Connection m_currentRowConnection;
+};
+
+// Paints a data cell: the current-row fill under the usual content, then the row line.
+class GridDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit GridDelegate(GridView* grid);
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+
+private:
+    GridView* m_grid;
+};
+
+// Paints the titles: the tint, a raised edge, the sort mark and the caption.
+class GridHeader : public QHeaderView {
+    Q_OBJECT
+public:
+    explicit GridHeader(GridView* grid);
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+    QSize sectionSizeFromContents(int logicalIndex) const override;
+
+private:
+    GridView* m_grid;
+};

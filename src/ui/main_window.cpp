@@ -1,0 +1,496 @@
+// The main window: its commands, menus, tool bar, Layout page and status bar.
+#include "ui/main_window.h"
+
+#include "ui/materials_view.h"
+#include "ui/statistics_panel.h"
+#include "ui/strategy_panel.h"
+#include "ui/window_placement.h"
+
+#include "data/data_folder.h"
+#include "optimizer/pack_rules.h"
+#include "session/app_startup.h"
+#include "session/main_commands.h"
+#include "session/optimize_commands.h"
+#include "session/session.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+// The pages by the names --page takes; the Parts and CSV export pages come with their grids.
+constexpr const char* kLayoutPage = "layout";
+
+// Tool buttons without captions.
+constexpr QSize kSmallButton{23, 22};
+
+QKeySequence Alt(int key) {
+    return QKeySequence(Qt::ALT | key);
+}
+
+} // namespace
+
+MainWindow::MainWindow(MainCommands& commands, QWidget* parent)
+    : QMainWindow(parent), m_commands(commands), m_optimizer(commands.optimizer()) {
+    setObjectName(QStringLiteral("OptimizerForm"));
+    setMinimumSize(kMainWindowMinimumSize);
+    createActions();
+    createMenus();
+    createToolBar();
+    m_pages = new QTabWidget(this);
+    m_layoutPage = createLayoutPage();
+    m_pages->addTab(m_layoutPage, tr("Layout"));
+    setCentralWidget(m_pages);
+    createStatusBar();
+    connectSession();
+    qApp->installEventFilter(this);
+    applyShowCaptions(m_commands.app().data().settings().get<"ShowCaptions">());
+    updateCaption();
+    updateChecks();
+    updateCommands();
+}
+
+QAction* MainWindow::makeAction(const QString& id, const QString& text, const QKeySequence& shortcut,
+                                const QString& hint) {
+    auto* action = new QAction(text, this);
+    action->setObjectName(id);
+    if (!shortcut.isEmpty()) action->setShortcut(shortcut);
+    action->setStatusTip(hint);
+    action->setToolTip(hint);
+    // The shortcuts work wherever the focus is in the window, also while a menu is closed.
+    QWidget::addAction(action);
+    m_actions.insert(id, action);
+    return action;
+}
+
+void MainWindow::createActions() {
+    QStyle* s = style();
+    makeAction("import", tr("&Import"), Alt(Qt::Key_I), tr("Import a parts file into the job named after it"))
+        ->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
+    makeAction("save", tr("&Save"), Alt(Qt::Key_S), tr("Save the plans of the job's materials"))
+        ->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
+    makeAction("deletePlan", tr("Delete"), {}, tr("Delete the stored plan of the selected material"));
+    makeAction("exit", tr("E&xit"), {}, tr("Close Voranta"));
+
+    const QString units[] = {tr("&Millimeters"), tr("Inches &/ Fractions"), tr("Inches &Decimal")};
+    const int unitKeys[] = {Qt::Key_M, Qt::Key_Slash, Qt::Key_D};
+    auto* unitGroup = new QActionGroup(this);
+    for (int i = 0; i < 3; ++i) {
+        QAction* a = makeAction(QStringLiteral("units%1").arg(i), units[i], Alt(unitKeys[i]),
+                                tr("Show lengths in %1").arg(QString(units[i]).remove(QLatin1Char('&'))));
+        a->setCheckable(true);
+        unitGroup->addAction(a);
+        connect(a, &QAction::triggered, this, [this, i] { m_commands.SetDisplayUnits(i); });
+    }
+
+    auto* strategyGroup = new QActionGroup(this);
+    for (int i = 0; i < kRuleCount<Strategy>; ++i) {
+        QAction* a = makeAction(QStringLiteral("strategy%1").arg(i),
+                                QStringLiteral("&%1 - %2").arg(i + 1).arg(QLatin1String(kStrategyNames[i])),
+                                Alt(Qt::Key_1 + i), tr("The strategy of the next optimization"));
+        a->setCheckable(true);
+        strategyGroup->addAction(a);
+        connect(a, &QAction::triggered, this,
+                [this, i] { m_optimizer.setStrategy(static_cast<Strategy>(i)); });
+    }
+
+    makeAction("optimize", tr("Optimi&Ze"), Alt(Qt::Key_Z), tr("Optimize the current material"))
+        ->setIcon(s->standardIcon(QStyle::SP_MediaPlay));
+    QAction* batch =
+        makeAction("batch", tr("B&Atch"), Alt(Qt::Key_A), tr("Optimize every material of the job"));
+    batch->setShortcuts({Alt(Qt::Key_A), QKeySequence(Qt::Key_F5)});
+    batch->setIcon(s->standardIcon(QStyle::SP_MediaSeekForward));
+    QAction* offcuts = makeAction("offcuts", tr("Off Cuts"), {}, tr("Use the off cuts before full sheets"));
+    offcuts->setCheckable(true);
+    offcuts->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
+    makeAction("restorePlans", tr("Restore Plans"), {}, tr("Optimize every material with its stored plan"));
+    makeAction("clearSelected", tr("Clear Selected"), {}, tr("Drop the result of the selected material"));
+    makeAction("clearAll", tr("Clear All"), {}, tr("Drop every result of the job"));
+    QAction* cancel = makeAction("cancel", tr("Cancel"), QKeySequence(Qt::Key_Escape),
+                                 tr("Stop the optimization; every material keeps its last result"));
+    cancel->setIcon(s->standardIcon(QStyle::SP_BrowserStop));
+    makeAction("helpFile", tr("Voranta &Help File"), QKeySequence(Qt::Key_F1), tr("Open the help file"));
+    makeAction("about", tr("A&Bout"), Alt(Qt::Key_B), tr("About Voranta"));
+
+    connect(action("import"), &QAction::triggered, this, [this] { m_commands.Import(); });
+    connect(action("save"), &QAction::triggered, this, [this] {
+        m_optimizer.SavePlans();
+        updateCaption();
+    });
+    connect(action("deletePlan"), &QAction::triggered, this, [this] { m_optimizer.DeletePlan(); });
+    connect(action("exit"), &QAction::triggered, this, &QWidget::close);
+    connect(action("optimize"), &QAction::triggered, this, [this] { m_optimizer.Optimize(); });
+    connect(batch, &QAction::triggered, this, [this] { m_optimizer.Batch(); });
+    connect(offcuts, &QAction::triggered, this, [this](bool on) {
+        OptimizerControls controls = m_optimizer.controls();
+        controls.offcuts = on;
+        m_optimizer.setControls(controls);
+    });
+    connect(action("restorePlans"), &QAction::triggered, this, [this] { m_optimizer.RestorePlans(); });
+    connect(action("clearSelected"), &QAction::triggered, this, [this] { m_optimizer.ClearSelected(); });
+    connect(action("clearAll"), &QAction::triggered, this, [this] { m_optimizer.ClearAll(); });
+    connect(cancel, &QAction::triggered, this, [this] { m_optimizer.cancel(); });
+    connect(action("helpFile"), &QAction::triggered, this, &MainWindow::openHelpFile);
+    connect(action("about"), &QAction::triggered, this, &MainWindow::showAbout);
+}
+
+void MainWindow::createMenus() {
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    file->addAction(action("import"));
+    file->addAction(action("save"));
+    file->addAction(action("deletePlan"));
+    file->addSeparator();
+    file->addAction(action("exit"));
+    QMenu* units = menuBar()->addMenu(tr("&Units"));
+    units->setObjectName(QStringLiteral("UnitsMenu"));
+    for (int i = 0; i < 3; ++i)
+        units->addAction(action(QStringLiteral("units%1").arg(i)));
+    QMenu* strategy = menuBar()->addMenu(tr("Strate&gy"));
+    strategy->setObjectName(QStringLiteral("StrategyMenu"));
+    for (int i = 0; i < kRuleCount<Strategy>; ++i)
+        strategy->addAction(action(QStringLiteral("strategy%1").arg(i)));
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
+    help->addAction(action("helpFile"));
+    help->addAction(action("about"));
+}
+
+void MainWindow::createToolBar() {
+    m_toolBar = addToolBar(tr("Commands"));
+    m_toolBar->setObjectName(QStringLiteral("MainToolBar"));
+    m_toolBar->setMovable(false);
+    m_toolBar->addAction(action("import"));
+    m_toolBar->addAction(action("save"));
+    m_toolBar->addSeparator();
+    m_toolBar->addAction(action("optimize"));
+    m_toolBar->addAction(action("batch"));
+    m_toolBar->addAction(action("offcuts"));
+    m_toolBar->addSeparator();
+    // The menu buttons drop down the same menus as the menu bar.
+    const std::pair<const char*, QString> menuButtons[] = {{"UnitsMenu", tr("Units")},
+                                                           {"StrategyMenu", tr("Strategy")}};
+    for (const auto& [name, caption] : menuButtons) {
+        auto* button = new QToolButton(m_toolBar);
+        button->setText(caption);
+        button->setObjectName(QString::fromLatin1(name) + QStringLiteral("Button"));
+        button->setMenu(menuBar()->findChild<QMenu*>(QLatin1String(name)));
+        button->setPopupMode(QToolButton::InstantPopup);
+        button->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
+        button->setStatusTip(caption == tr("Units") ? tr("The units lengths are shown in")
+                                                    : tr("The strategy of the next optimization"));
+        m_toolBar->addWidget(button);
+    }
+    auto* spacer = new QWidget(m_toolBar);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_toolBar->addWidget(spacer);
+    m_jobName = new QLabel(m_toolBar);
+    m_jobName->setObjectName(QStringLiteral("JobNameLabel"));
+    QFont bold = m_jobName->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.2);
+    m_jobName->setFont(bold);
+    m_jobName->setContentsMargins(0, 0, 8, 0);
+    m_jobName->setStatusTip(tr("The job shown"));
+    m_toolBar->addWidget(m_jobName);
+}
+
+QWidget* MainWindow::createLayoutPage() {
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("LayoutPage"));
+    auto* row = new QHBoxLayout(page);
+
+    auto* left = new QVBoxLayout;
+    auto* materialsCaption = new QLabel(tr("Materials"), page);
+    left->addWidget(materialsCaption);
+    m_materials = new MaterialsView(m_commands.app().session().materialsList(), page);
+    m_materials->setObjectName(QStringLiteral("cbMaterials"));
+    m_materials->setStatusTip(tr("Click a material to show it; a material not optimized yet is optimized"));
+    materialsCaption->setBuddy(m_materials);
+    left->addWidget(m_materials, 1);
+    auto* strategyBox = new QGroupBox(tr("Strategy Settings"), page);
+    auto* strategyLayout = new QVBoxLayout(strategyBox);
+    m_strategy = new StrategyPanel(m_optimizer, strategyBox);
+    strategyLayout->addWidget(m_strategy);
+    left->addWidget(strategyBox);
+    auto* plans = new QHBoxLayout;
+    plans->setSpacing(2);
+    for (const char* id : {"restorePlans", "clearSelected", "clearAll"}) {
+        auto* button = new QToolButton(page);
+        button->setDefaultAction(action(QLatin1String(id)));
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        plans->addWidget(button);
+    }
+    left->addLayout(plans);
+    auto* leftPanel = new QWidget(page);
+    leftPanel->setLayout(left);
+    left->setContentsMargins(0, 0, 0, 0);
+    leftPanel->setFixedWidth(250);
+    row->addWidget(leftPanel);
+
+    auto* right = new QVBoxLayout;
+    // Where the current sheet is drawn; empty while no sheet is shown.
+    auto* sheetArea = new QFrame(page);
+    sheetArea->setObjectName(QStringLiteral("pb"));
+    sheetArea->setFrameShape(QFrame::StyledPanel);
+    sheetArea->setFrameShadow(QFrame::Sunken);
+    sheetArea->setStatusTip(
+        tr("Hold down Alt, Ctrl or Shift and click Left Mouse button on a part.\nAlt-Jump to Parts Grid.\n"
+           "Ctrl+Shift-Jump to Joinery Form.\nShift-Jump to Options Form."));
+    right->addWidget(sheetArea, 1);
+    m_statistics = new StatisticsPanel(m_commands, page);
+    right->addWidget(m_statistics);
+    row->addLayout(right, 1);
+    return page;
+}
+
+void MainWindow::createStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setSizeGripEnabled(true);
+    m_hint = new QLabel(bar);
+    m_hint->setObjectName(QStringLiteral("HintLabel"));
+    m_hint->setMinimumWidth(1);
+    bar->addWidget(m_hint, 1);
+    m_trialBar = new QProgressBar(bar);
+    m_trialBar->setObjectName(QStringLiteral("MaterialGauge"));
+    m_trialBar->setFixedWidth(140);
+    m_trialBar->setFormat(tr("Trials %v of %m"));
+    m_batchBar = new QProgressBar(bar);
+    m_batchBar->setObjectName(QStringLiteral("BatchGauge"));
+    m_batchBar->setFixedWidth(160);
+    m_batchBar->setFormat(tr("Materials %v of %m"));
+    m_cancel = new QPushButton(action("cancel")->icon(), tr("Cancel"), bar);
+    m_cancel->setObjectName(QStringLiteral("CancelButton"));
+    m_cancel->setStatusTip(action("cancel")->statusTip());
+    m_cancel->setToolTip(tr("Stop the optimization (Esc)"));
+    connect(m_cancel, &QPushButton::clicked, action("cancel"), &QAction::trigger);
+    bar->addPermanentWidget(m_trialBar);
+    bar->addPermanentWidget(m_batchBar);
+    bar->addPermanentWidget(m_cancel);
+    m_trialBar->hide();
+    m_batchBar->hide();
+    m_cancel->hide();
+}
+
+void MainWindow::connectSession() {
+    Session& session = m_commands.app().session();
+    MaterialsList& list = session.materialsList();
+    connect(m_materials, &MaterialsView::lineChosen, this,
+            [this](int line) { m_optimizer.SelectLine(line); });
+    connect(&m_optimizer, &OptimizeCommands::runningChanged, this, &MainWindow::runningChanged);
+    connect(&m_optimizer, &OptimizeCommands::controlsChanged, this, [this] {
+        updateChecks();
+        updateCommands();
+    });
+    connect(&m_optimizer, &OptimizeCommands::resultChanged, this, &MainWindow::updateCommands);
+    const bool showProgress = m_commands.app().data().settings().get<"ShowProgressBar">();
+    connect(&m_optimizer, &OptimizeCommands::trialProgress, this, [this, showProgress](int done, int total) {
+        if (!showProgress || !m_optimizer.running() || total <= 0) return;
+        m_trialBar->setRange(0, total);
+        m_trialBar->setValue(done);
+        m_trialBar->show();
+    });
+    connect(&m_optimizer, &OptimizeCommands::batchProgress, this, [this, showProgress](int done, int total) {
+        if (!showProgress || !m_optimizer.running() || total <= 0) return;
+        m_batchBar->setRange(0, total);
+        m_batchBar->setValue(done);
+        m_batchBar->show();
+    });
+    connect(&m_commands, &MainCommands::jobLoaded, this, [this] {
+        updateCaption();
+        updateCommands();
+    });
+    connect(&m_commands, &MainCommands::displayUnitsChanged, this, &MainWindow::updateChecks);
+    connect(&m_commands, &MainCommands::hint, m_hint, &QLabel::setText);
+    connect(&session, &Session::materialsListChanged, this, &MainWindow::updateCommands);
+    connect(&list, &MaterialsList::selectedChanged, this, &MainWindow::updateCommands);
+    connect(&list, &QAbstractItemModel::dataChanged, this, &MainWindow::updateCommands);
+    connect(&list, &QAbstractItemModel::modelReset, this, &MainWindow::updateCommands);
+    connect(&list, &QAbstractItemModel::rowsInserted, this, &MainWindow::updateCommands);
+}
+
+void MainWindow::runningChanged(bool running) {
+    m_cancel->setVisible(running);
+    if (!running) {
+        m_trialBar->hide();
+        m_batchBar->hide();
+        m_trialBar->reset();
+        m_batchBar->reset();
+        if (m_optimizer.wasCancelled())
+            m_hint->setText(tr("Optimization cancelled; the last results are kept"));
+    } else {
+        m_hint->clear();
+    }
+    updateCommands();
+}
+
+void MainWindow::updateCommands() {
+    const bool idle = !m_optimizer.running();
+    const bool hasJob = m_commands.app().data().currentJobId() > 0;
+    const bool hasLines = m_commands.hasMaterials();
+    MaterialsList& list = m_commands.app().session().materialsList();
+    const int selected = list.selected();
+    action("import")->setEnabled(idle);
+    action("save")->setEnabled(idle && hasJob);
+    action("deletePlan")->setEnabled(idle && selected >= 0 && list.at(selected).planStored);
+    action("optimize")->setEnabled(idle && hasLines);
+    action("batch")->setEnabled(idle && hasLines);
+    action("restorePlans")->setEnabled(idle && hasLines);
+    action("clearSelected")->setEnabled(idle && selected >= 0 && list.at(selected).checked);
+    action("clearAll")->setEnabled(idle && hasJob);
+    action("offcuts")->setEnabled(idle);
+    for (int i = 0; i < kRuleCount<Strategy>; ++i)
+        action(QStringLiteral("strategy%1").arg(i))->setEnabled(idle);
+    action("cancel")->setEnabled(!idle);
+    m_materials->setEnabled(idle);
+    m_strategy->refresh();
+}
+
+void MainWindow::updateChecks() {
+    const OptimizerControls& controls = m_optimizer.controls();
+    action(QStringLiteral("strategy%1").arg(StoredRule(controls.strategy)))->setChecked(true);
+    action(QStringLiteral("units%1").arg(m_commands.displayUnits()))->setChecked(true);
+    action("offcuts")->setChecked(controls.offcuts);
+}
+
+void MainWindow::updateCaption() {
+    setWindowTitle(m_commands.caption());
+    m_jobName->setText(m_commands.jobName());
+}
+
+void MainWindow::applyShowCaptions(bool show) {
+    m_toolBar->setToolButtonStyle(show ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+    m_toolBar->setIconSize(QSize(16, 16));
+    for (QToolButton* button : m_toolBar->findChildren<QToolButton*>()) {
+        // The tool bar's own extension arrow keeps its size.
+        if (button->parent() != m_toolBar || button->objectName() == QLatin1String("qt_toolbar_ext_button"))
+            continue;
+        if (show) {
+            button->setMinimumSize(0, 0);
+            button->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        } else {
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+            button->setFixedSize(kSmallButton);
+        }
+    }
+}
+
+QStringList MainWindow::pageNames() {
+    return {QLatin1String(kLayoutPage)};
+}
+
+QWidget* MainWindow::page(const QString& name) const {
+    if (name.compare(QLatin1String(kLayoutPage), Qt::CaseInsensitive) == 0) return m_layoutPage;
+    return nullptr;
+}
+
+void MainWindow::restorePlacement() {
+    const SetupConfig& config = m_commands.app().database().config();
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens << screen->availableGeometry();
+    const QRect placed =
+        PlaceWindow(QRect(config.left, config.top, config.width, config.height), minimumSize(), screens);
+    resize(placed.size());
+    move(placed.topLeft());
+}
+
+bool MainWindow::savePlacement() {
+    SetupConfig& config = m_commands.app().database().config();
+    const QRect normal = isMaximized() || isFullScreen() ? normalGeometry() : QRect(pos(), size());
+    config.left = normal.left();
+    config.top = normal.top();
+    config.width = normal.width();
+    config.height = normal.height();
+    if (m_commands.app().database().saveWindowPlacement()) return true;
+    m_commands.app().prompter().inform(m_commands.app().database().errorString());
+    return false;
+}
+
+bool MainWindow::event(QEvent* event) {
+    // Hints go to the hint label rather than over the status bar's widgets.
+    if (event->type() == QEvent::StatusTip) {
+        m_hint->setText(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        DataModule& data = m_commands.app().data();
+        if (event->type() == QEvent::KeyRelease) {
+            data.ctrlDown = data.altDown = data.shiftDown = false;
+        } else {
+            switch (static_cast<QKeyEvent*>(event)->key()) {
+            case Qt::Key_Control:
+                data.ctrlDown = true;
+                break;
+            case Qt::Key_Alt:
+                data.altDown = true;
+                break;
+            case Qt::Key_Shift:
+                data.shiftDown = true;
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // Closing is never refused: a running optimization stops and every material keeps its last result.
+    if (m_optimizer.running()) {
+        m_optimizer.cancel();
+        m_optimizer.waitForFinished();
+    }
+    if (m_savePlacementOnClose) savePlacement();
+    JobDatabase& database = m_commands.app().database();
+    if (!database.saveSettings()) m_commands.app().prompter().inform(database.errorString());
+    event->accept();
+}
+
+void MainWindow::openHelpFile() {
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    const QString help =
+        program.absolutePath() + QLatin1Char('/') + program.completeBaseName() + QStringLiteral(".pdf");
+    if (!QFileInfo(help).isFile()) {
+        m_commands.app().prompter().inform(tr("The help file %1 is not there.").arg(help));
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(help)))
+        m_commands.app().prompter().inform(tr("The help file %1 could not be opened.").arg(help));
+}
+
+void MainWindow::showAbout() {
+    AppStartup& app = m_commands.app();
+    QMessageBox::about(this, tr("About Voranta"),
+                       tr("<b>Voranta</b><br>Panel-cutting optimizer<br>Version %1<br><br>Database: %2<br>"
+                          "Data folder: %3")
+                           .arg(ApplicationVersion(), app.database().databasePath().toHtmlEscaped(),
+                                app.folder().path().toHtmlEscaped()));
+}

@@ -1,0 +1,89 @@
+#pragma once
+// The main window: a shell over the session. Its menus, tool bar and pages show what MainCommands and
+// OptimizeCommands hold and forward every command to them; it decides only what is enabled and shown.
+
+#include <QHash>
+#include <QMainWindow>
+
+class MainCommands;
+class MaterialsView;
+class OptimizeCommands;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QToolBar;
+class StatisticsPanel;
+class StrategyPanel;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(MainCommands& commands, QWidget* parent = nullptr);
+
+    // The placement saved at the last close, kept on a visible screen and never below the minimum size.
+    void restorePlacement();
+    // Writes the placement to config.ini; false (the user told) when it cannot be written.
+    bool savePlacement();
+    // A run that must leave config.ini as it was (a screenshot) does not save the placement on closing.
+    void setSavePlacementOnClose(bool save) { m_savePlacementOnClose = save; }
+
+    // The pages by name, as --page names them.
+    static QStringList pageNames();
+    QWidget* page(const QString& name) const;
+
+    // The commands by id: import, save, deletePlan, exit, units0..units2, strategy0..strategy3, optimize,
+    // batch, offcuts, restorePlans, clearSelected, clearAll, cancel, helpFile, about.
+    QAction* action(const QString& id) const { return m_actions.value(id); }
+    QToolBar* mainToolBar() const { return m_toolBar; }
+    StrategyPanel* strategyPanel() const { return m_strategy; }
+    StatisticsPanel* statistics() const { return m_statistics; }
+    MaterialsView* materialsView() const { return m_materials; }
+    QPushButton* cancelButton() const { return m_cancel; }
+    QProgressBar* trialProgress() const { return m_trialBar; }
+    QProgressBar* batchProgress() const { return m_batchBar; }
+    QLabel* hintLabel() const { return m_hint; }
+    QLabel* jobNameLabel() const { return m_jobName; }
+
+    // The ShowCaptions setting: tool buttons with their captions, or small buttons with the image only.
+    void applyShowCaptions(bool show);
+
+protected:
+    bool event(QEvent* event) override;
+    // Ctrl, Alt and Shift held down are marks of the data module while held; any key let go clears them.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QAction* makeAction(const QString& id, const QString& text, const QKeySequence& shortcut,
+                        const QString& hint);
+    void createActions();
+    void createMenus();
+    void createToolBar();
+    QWidget* createLayoutPage();
+    void createStatusBar();
+    void connectSession();
+
+    void updateCommands();
+    void updateChecks();
+    void updateCaption();
+    void runningChanged(bool running);
+    void openHelpFile();
+    void showAbout();
+
+    MainCommands& m_commands;
+    OptimizeCommands& m_optimizer;
+    QHash<QString, QAction*> m_actions;
+    QToolBar* m_toolBar = nullptr;
+    QTabWidget* m_pages = nullptr;
+    QWidget* m_layoutPage = nullptr;
+    MaterialsView* m_materials = nullptr;
+    StrategyPanel* m_strategy = nullptr;
+    StatisticsPanel* m_statistics = nullptr;
+    QLabel* m_hint = nullptr;
+    QLabel* m_jobName = nullptr;
+    QProgressBar* m_trialBar = nullptr;
+    QProgressBar* m_batchBar = nullptr;
+    QPushButton* m_cancel = nullptr;
+    bool m_savePlacementOnClose = true;
+};
