@@ -1,6 +1,8 @@
 // Savepoints by name on the raw connection; each gets a name of its own so that they nest.
 #include "data/sql_savepoint.h"
 
+#include "core/interrupt.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -28,6 +30,12 @@ bool SqlSavepoint::run(const QString& statement) {
 
 bool SqlSavepoint::commit() {
     if (!m_active) return false;
+    // Work that was interrupted keeps nothing, however far it got.
+    if (InterruptRequested()) {
+        if (m_error.isEmpty()) m_error = QString::fromLatin1(kInterruptedMessage);
+        rollback();
+        return false;
+    }
     if (run(QStringLiteral("RELEASE SAVEPOINT ") + m_name)) {
         m_active = false;
         return true;

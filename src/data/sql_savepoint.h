@@ -15,7 +15,8 @@ public:
 
     bool isActive() const { return m_active; }
     QString errorString() const { return m_error; }
-    // Keeps the changes. False, with the changes undone, when they cannot be kept.
+    // Keeps the changes. False, with the changes undone, when they cannot be kept or an interrupt was
+    // requested (core/interrupt.h).
     bool commit();
     void rollback();
 
