@@ -66,7 +66,12 @@ void MaterialModel::initRecord(Record& r) {
     r[Length] = LengthStorageText(s.get<"DefaultHeight">());
 }
 
-bool MaterialModel::beforePost(Record& r, QString&) {
+bool MaterialModel::beforePost(Record& r, QString& error) {
+    // Parts find their sheet by name; a nameless sheet could never be found.
+    if (text(r, Material).trimmed().isEmpty()) {
+        error = QStringLiteral("A sheet needs a material name.");
+        return false;
+    }
     r[WD] = ReadStorageLength(text(r, Width));
     r[HT] = ReadStorageLength(text(r, Length));
     r[TH] = ReadStorageLength(text(r, Thickness));

@@ -86,6 +86,26 @@ TEST_F(SheetsTest, BadCostsAndOverlongNamesAreRefused) {
     EXPECT_EQ(materials->value(0, MaterialModel::Cost).toInt(), 0);
 }
 
+TEST_F(SheetsTest, ASheetNeedsANameAndNoCostIsNegative) {
+    ASSERT_TRUE(materials->refresh());
+    ASSERT_TRUE(materials->insert());
+    for (const QString& typed : {QStringLiteral("-5"), QStringLiteral("-0.01")}) {
+        prompter.asked.clear();
+        EXPECT_FALSE(materials->setData(materials->index(0, MaterialModel::Cost), typed));
+        EXPECT_EQ(informed(), QStringList{"Cost cannot be negative."});
+    }
+    for (const QString& name : {QString(), QStringLiteral("   ")}) {
+        prompter.asked.clear();
+        ASSERT_TRUE(materials->setData(materials->index(0, MaterialModel::Material), name));
+        EXPECT_FALSE(materials->save());
+        EXPECT_EQ(informed(), QStringList{"A sheet needs a material name."});
+        EXPECT_TRUE(materials->isEditing());
+    }
+    EXPECT_EQ(QueryValue(db(), "SELECT COUNT(*) FROM [Material]").toInt(), 0);
+    ASSERT_TRUE(materials->setData(materials->index(0, MaterialModel::Material), "Birch"));
+    EXPECT_TRUE(materials->save());
+}
+
 TEST_F(SheetsTest, ASheetUsedByTheJobCannotBeDeletedButOneUsedByOtherJobsCan) {
     const int used = addMaterial("Oak", "18.0");
     const int elsewhere = addMaterial("Pine", "18.0");
