@@ -26,13 +26,20 @@ QStringList ListedOptions(const QString& usage) {
     return options;
 }
 
-TEST(CliHelp, EveryCommandAnswersHelpWithItsUsage) {
+// The commands "voranta-cli --help" lists on standard output; every command of the program among them.
+QStringList Commands() {
     const CliRun overview = RunCli({"--help"});
-    ASSERT_EQ(overview.code, 0) << overview.err.toStdString();
+    EXPECT_EQ(overview.code, 0) << overview.err.toStdString();
     const QStringList commands = ListedCommands(overview.out);
     for (const char* name : {"eval", "pack", "db", "jobs", "job", "rules", "drawers", "optimize", "stats",
                              "plans", "sheets", "offcuts", "edgings", "import"})
         EXPECT_TRUE(commands.contains(name)) << name;
+    return commands;
+}
+
+TEST(CliHelp, EveryCommandAnswersHelpWithItsUsage) {
+    const QStringList commands = Commands();
+    ASSERT_FALSE(commands.isEmpty());
     for (const QString& command : commands) {
         for (const QStringList& args : {QStringList{command, "--help"}, QStringList{command, "-h"},
                                         QStringList{command, "add", "x", "--help"}}) {
@@ -50,7 +57,9 @@ TEST(CliHelp, AnUnknownOptionIsAUsageErrorNamingIt) {
     QTemporaryDir empty; // nothing may be created in it
     CliOptions options;
     options.dataDir = empty.path();
-    for (const QString& command : ListedCommands(RunCli({"--help"}).out)) {
+    const QStringList commands = Commands();
+    ASSERT_FALSE(commands.isEmpty());
+    for (const QString& command : commands) {
         SCOPED_TRACE(command.toStdString());
         const CliRun r = RunCli({command, "--frobnicate", "1"}, options);
         EXPECT_EQ(r.code, 2);
@@ -66,7 +75,9 @@ TEST(CliHelp, EveryOptionAUsageListsIsAccepted) {
     QTemporaryDir empty;
     CliOptions options;
     options.dataDir = empty.path();
-    for (const QString& command : ListedCommands(RunCli({"--help"}).out)) {
+    const QStringList commands = Commands();
+    ASSERT_FALSE(commands.isEmpty());
+    for (const QString& command : commands) {
         const QString usage = RunCli({command, "--help"}).out;
         const QStringList listed = ListedOptions(usage);
         EXPECT_TRUE(listed.contains("--help")) << command.toStdString();
