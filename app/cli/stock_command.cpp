@@ -111,6 +111,11 @@ int SheetsCommand(const QStringList& args) {
         return jobs.open(command, {.readOnly = true}) ? listSheets(jobs) : 2;
     if (action != "add" || n->positional.size() != 3)
         return CliUsageError(kSheetsCommand, QStringLiteral("expected list, or add NAME THICKNESS"));
+    const QString name = n->positional[1];
+    if (const QString refusal = MaterialModel::nameRefusal(name); !refusal.isEmpty()) {
+        prompter.inform(refusal);
+        return 2;
+    }
     // Lengths not given are the shop's, as a new row of the grid starts with them.
     const auto thickness = lengthText(command, "thickness", n->positional[2]);
     if (!thickness) return 2;
@@ -128,7 +133,6 @@ int SheetsCommand(const QStringList& args) {
     if (!jobs.open(command)) return 2;
     MaterialModel sheets(jobs.data());
     if (!sheets.refresh()) return fail(command, sheets.errorString());
-    const QString name = n->positional[1];
     if (sheets.locateByNameAndThickness(name, ReadStorageLength(*thickness)) >= 0)
         return fail(command, QStringLiteral("a sheet %1 %2 exists already").arg(*thickness, name));
     if (!sheets.insert()) return fail(command, sheets.errorString());

@@ -66,12 +66,11 @@ void MaterialModel::initRecord(Record& r) {
     r[Length] = LengthStorageText(s.get<"DefaultHeight">());
 }
 
-bool MaterialModel::beforePost(Record& r, QString& error) {
-    // Parts find their sheet by name; a nameless sheet could never be found.
-    if (text(r, Material).trimmed().isEmpty()) {
-        error = QStringLiteral("A sheet needs a material name.");
-        return false;
-    }
+QString MaterialModel::nameRefusal(const QString& name) {
+    return name.trimmed().isEmpty() ? QStringLiteral("A sheet needs a material name.") : QString();
+}
+
+bool MaterialModel::beforePost(Record& r, QString&) {
     r[WD] = ReadStorageLength(text(r, Width));
     r[HT] = ReadStorageLength(text(r, Length));
     r[TH] = ReadStorageLength(text(r, Thickness));

@@ -27,4 +27,5 @@ private:
     QString m_name;
     QString m_error;
     bool m_active = false;
+    bool m_beginsTransaction = false; // known only on SQLite's own handle
 };

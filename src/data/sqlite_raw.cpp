@@ -239,6 +239,12 @@ extern "C" int vetoWhenInterrupted(void*) {
 }
 } // namespace
 
+std::optional<bool> InTransaction(const QSqlDatabase& db) {
+    sqlite3* handle = usableHandle(db);
+    if (!handle) return std::nullopt;
+    return sqlite3_get_autocommit(handle) == 0;
+}
+
 bool RefuseCommitsOnceInterrupted(const QSqlDatabase& db) {
     sqlite3* handle = usableHandle(db);
     if (!handle) return false;

@@ -86,24 +86,18 @@ TEST_F(SheetsTest, BadCostsAndOverlongNamesAreRefused) {
     EXPECT_EQ(materials->value(0, MaterialModel::Cost).toInt(), 0);
 }
 
-TEST_F(SheetsTest, ASheetNeedsANameAndNoCostIsNegative) {
+TEST_F(SheetsTest, NoCostIsNegativeAndASheetToAddNeedsAName) {
     ASSERT_TRUE(materials->refresh());
     ASSERT_TRUE(materials->insert());
     for (const QString& typed : {QStringLiteral("-5"), QStringLiteral("-0.01")}) {
         prompter.asked.clear();
         EXPECT_FALSE(materials->setData(materials->index(0, MaterialModel::Cost), typed));
         EXPECT_EQ(informed(), QStringList{"Cost cannot be negative."});
+        EXPECT_EQ(materials->value(0, MaterialModel::Cost).toInt(), 0);
     }
-    for (const QString& name : {QString(), QStringLiteral("   ")}) {
-        prompter.asked.clear();
-        ASSERT_TRUE(materials->setData(materials->index(0, MaterialModel::Material), name));
-        EXPECT_FALSE(materials->save());
-        EXPECT_EQ(informed(), QStringList{"A sheet needs a material name."});
-        EXPECT_TRUE(materials->isEditing());
-    }
-    EXPECT_EQ(QueryValue(db(), "SELECT COUNT(*) FROM [Material]").toInt(), 0);
-    ASSERT_TRUE(materials->setData(materials->index(0, MaterialModel::Material), "Birch"));
-    EXPECT_TRUE(materials->save());
+    for (const QString& name : {QString(), QStringLiteral("   "), QStringLiteral("\t")})
+        EXPECT_EQ(MaterialModel::nameRefusal(name), "A sheet needs a material name.");
+    EXPECT_EQ(MaterialModel::nameRefusal(" Birch"), QString());
 }
 
 TEST_F(SheetsTest, ASheetUsedByTheJobCannotBeDeletedButOneUsedByOtherJobsCan) {

@@ -189,6 +189,8 @@ TEST(RawSqlite, OnceAnInterruptIsRequestedNothingCommits) {
         QString error;
         ASSERT_TRUE(c.open(dir.filePath(qtSql ? "q.db" : "r.db"), false, &error)) << error.toStdString();
         ASSERT_TRUE(Exec(c.db(), "CREATE TABLE [T] ([X] INTEGER)"));
+        // Connection::open installed the hook already; installing it again changes nothing.
+        EXPECT_EQ(RefuseCommitsOnceInterrupted(c.db()), !qtSql);
         RequestInterrupt();
         {
             SqlSavepoint transaction(c.db());
