@@ -79,7 +79,7 @@ TEST_F(InterruptCliTest, CtrlCCancelsEveryPhaseAndStoresNothing) {
     const Phase phases[] = {
         {"loading the job to optimize", {"optimize", "--job", "Big", "--save"}, "EXCLUSIVE", 1000},
         {"loading before a single write", {"job", "add", "Never stored"}, "EXCLUSIVE", 1000},
-        {"packing", {"optimize", "--job", "Big", "--save"}, "", 3000},
+        {"packing", {"optimize", "--job", "Big", "--save", "--threads", "1"}, "", 3000},
         {"waiting to save the plans",
          {"optimize", "--job", "Big", "--save", "--strategy", "manual"},
          "IMMEDIATE",
