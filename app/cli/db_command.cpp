@@ -1,4 +1,5 @@
 // voranta-cli db: the data folder and its database, as start-up finds them.
+#include "cli_text.h"
 #include "commands.h"
 #include "open_jobs.h"
 
@@ -23,8 +24,8 @@ const char* const kMainTables[] = {"Project", "Parts",     "Material",   "Partia
 
 void printLocation(const DataFolder& folder, const QString& database) {
     std::printf("Data folder:    %s\nDatabase:       %s\n",
-                qPrintable(QDir::toNativeSeparators(folder.path())),
-                qPrintable(QDir::toNativeSeparators(database)));
+                shown(QDir::toNativeSeparators(folder.path())).constData(),
+                shown(QDir::toNativeSeparators(database)).constData());
 }
 
 int info() {
@@ -32,7 +33,7 @@ int info() {
     SetupConfig config;
     QString error;
     if (!ReadSetupConfig(folder.configPath(), config, &error)) {
-        std::fprintf(stderr, "voranta-cli db info: %s\n", qPrintable(error));
+        std::fprintf(stderr, "voranta-cli db info: %s\n", shown(error).constData());
         return 2;
     }
     ArgumentPrompter prompter(false);
@@ -46,15 +47,15 @@ int info() {
     Connection connection;
     QString version;
     if (!connection.open(choice.path, true, &error) || !ReadSchemaVersion(connection.db(), version, &error)) {
-        std::fprintf(stderr, "voranta-cli db info: %s\n", qPrintable(error));
+        std::fprintf(stderr, "voranta-cli db info: %s\n", shown(error).constData());
         return 2;
     }
-    std::printf("Schema version: %s\nRows:\n", qPrintable(version));
+    std::printf("Schema version: %s\nRows:\n", shown(version).constData());
     QSqlQuery query(connection.db());
     for (const char* table : kMainTables) {
         const bool ok =
             query.exec(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(QLatin1String(table))) && query.next();
-        std::printf("  %-14s %s\n", table, ok ? qPrintable(query.value(0).toString()) : "(missing)");
+        std::printf("  %-14s %s\n", table, ok ? shown(query.value(0).toString()).constData() : "(missing)");
     }
     return 0;
 }
@@ -63,19 +64,19 @@ int init() {
     const DataFolder folder = DataFolder::fromEnvironment();
     QString error;
     if (!folder.create(&error) || !WriteDefaultSetupConfig(folder, &error)) {
-        std::fprintf(stderr, "voranta-cli db init: %s\n", qPrintable(error));
+        std::fprintf(stderr, "voranta-cli db init: %s\n", shown(error).constData());
         return 2;
     }
     ArgumentPrompter prompter(false);
     AppStartup startup(prompter, folder);
     if (!startup.open({.missing = MissingDatabase::Create})) {
-        std::fprintf(stderr, "voranta-cli db init: %s\n", qPrintable(startup.errorString()));
+        std::fprintf(stderr, "voranta-cli db init: %s\n", shown(startup.errorString()).constData());
         return 2;
     }
     printLocation(folder, startup.database().databasePath());
-    std::printf("Schema version: %s\n", qPrintable(startup.database().schemaVersion()));
+    std::printf("Schema version: %s\n", shown(startup.database().schemaVersion()).constData());
     if (!startup.close()) {
-        std::fprintf(stderr, "voranta-cli db init: %s\n", qPrintable(startup.errorString()));
+        std::fprintf(stderr, "voranta-cli db init: %s\n", shown(startup.errorString()).constData());
         return 2;
     }
     return 0;
@@ -83,9 +84,18 @@ int init() {
 
 } // namespace
 
-int DbCommand(const QStringList& args) {
-    if (args == QStringList{QStringLiteral("info")}) return info();
-    if (args == QStringList{QStringLiteral("init")}) return init();
-    std::fputs("voranta-cli db: expected \"info\" or \"init\"\n", stderr);
-    return 2;
+const CliCommand kDbCommand{
+    "db",
+    "info\ninit",
+    "info: where the data folder and the database are, the schema version and the rows "
+    "of the main tables; init: creates the data folder and its database.",
+    {}};
+
+int DbCommand(const QStringList& arguments) {
+    CliArgs args;
+    if (const CliParse parse = ParseCliArgs(kDbCommand, arguments, args); parse != CliParse::Run)
+        return CliParseExit(parse);
+    if (args.positional == QStringList{QStringLiteral("info")}) return info();
+    if (args.positional == QStringList{QStringLiteral("init")}) return init();
+    return CliUsageError(kDbCommand, QStringLiteral("expected \"info\" or \"init\""));
 }

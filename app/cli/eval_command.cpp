@@ -1,4 +1,5 @@
 // voranta-cli eval: evaluates typed lengths as a grid cell would.
+#include "cli_text.h"
 #include "commands.h"
 
 #include "core/expr_eval.h"
@@ -6,39 +7,50 @@
 
 #include <cstdio>
 
-int EvalCommand(const QStringList& argsIn) {
-    QStringList args = argsIn;
+namespace {
+
+constexpr CliOption kOptions[] = {
+    {"--unit", "mm|frac|dec", "the unit of the texts: millimetres (default), fractional or decimal inches"},
+};
+
+} // namespace
+
+const CliCommand kEvalCommand{
+    "eval", "[--unit mm|frac|dec] TEXT...",
+    "Evaluates each text as a grid cell reads a length: prints the text, its canonical "
+    "form and the millimetres, or the error.",
+    kOptions};
+
+int EvalCommand(const QStringList& arguments) {
+    CliArgs args;
+    if (const CliParse parse = ParseCliArgs(kEvalCommand, arguments, args); parse != CliParse::Run)
+        return CliParseExit(parse);
     int unit = Millimetres;
-    if (args.size() >= 2 && args[0] == "--unit") {
-        const QString u = args[1];
+    if (args.has("--unit")) {
+        const QString u = args.value("--unit");
         if (u == "mm")
             unit = Millimetres;
         else if (u == "frac")
             unit = FractionalInches;
         else if (u == "dec")
             unit = DecimalInches;
-        else {
-            std::fprintf(stderr, "voranta-cli eval: unknown unit \"%s\" (mm, frac or dec)\n", qPrintable(u));
-            return 2;
-        }
-        args = args.mid(2);
+        else
+            return CliUsageError(kEvalCommand,
+                                 QStringLiteral("unknown unit \"%1\" (mm, frac or dec)").arg(u));
     }
-    if (args.isEmpty()) {
-        std::fputs("voranta-cli eval: no text to evaluate\n", stderr);
-        return 2;
-    }
+    if (args.positional.isEmpty()) return CliUsageError(kEvalCommand, QStringLiteral("no text to evaluate"));
     TExprEval eval;
     int failures = 0;
-    for (const QString& input : args) {
+    for (const QString& input : std::as_const(args.positional)) {
         QString text = input;
         QString message;
         double mm = 0;
         if (ParseLength(eval, unit, text, message, mm)) {
-            std::printf("%s\t%s\t%s mm\n", qPrintable(input), qPrintable(text),
-                        qPrintable(FormatGeneral(mm)));
+            std::printf("%s\t%s\t%s mm\n", shownCell(input).constData(), shownCell(text).constData(),
+                        shown(FormatGeneral(mm)).constData());
         } else {
             ++failures;
-            std::printf("%s\terror\t%s\n", qPrintable(input), qPrintable(message));
+            std::printf("%s\terror\t%s\n", shownCell(input).constData(), shownCell(message).constData());
         }
     }
     return failures ? 1 : 0;

@@ -1,7 +1,11 @@
 // voranta-cli import: a parts file into the job named after it, as the main window's Import does.
+#include "cli_interrupt.h"
+#include "cli_text.h"
 #include "commands.h"
 
 #include "open_jobs.h"
+
+#include "core/interrupt.h"
 #include "session/session.h"
 
 #include <QFileInfo>
@@ -10,18 +14,20 @@
 
 namespace {
 
-int usageError() {
-    std::fputs("voranta-cli import: expected \"FILE [--job NAME] [--config NAME] [--yes]\"\n", stderr);
-    return 2;
-}
+constexpr CliOption kOptions[] = {
+    {"--job", "NAME", "the job to import into (default: the file's name without its extension)"},
+    {"--config", "NAME", "the import configuration (default: the one used last)"},
+    {"--yes", nullptr, "replaces the parts of a job of that name"},
+};
 
 void printResult(const PartsImportResult& result, const QString& file) {
-    std::printf("Imported %s into job %d: %s (configuration \"%s\")\n", qPrintable(file), result.projectId,
-                qPrintable(result.jobName), qPrintable(result.configName));
+    std::printf("Imported %s into job %d: %s (configuration \"%s\")\n", shown(file).constData(),
+                result.projectId, shown(result.jobName).constData(), shown(result.configName).constData());
     std::printf("  parts: %d rows, %d lines skipped\n", result.rows, result.skippedLines);
-    std::printf("  materials: %s\n", result.newMaterialLines.isEmpty()
-                                         ? "none"
-                                         : qPrintable(result.newMaterialLines.join(QLatin1String("; "))));
+    std::printf("  materials: %s\n",
+                result.newMaterialLines.isEmpty()
+                    ? "none"
+                    : shown(result.newMaterialLines.join(QLatin1String("; "))).constData());
     const CabinetListsResult& lists = result.cabinetLists;
     if (lists.status == CabinetListsResult::Imported)
         std::printf("  cabinet lists: %d cabinets, %d doors, %d drawer boxes, %d hardware, %d pictures\n",
@@ -29,28 +35,32 @@ void printResult(const PartsImportResult& result, const QString& file) {
     else
         std::printf("  cabinet lists: none\n");
     for (const QString& warning : result.warnings)
-        std::printf("  warning: %s\n", qPrintable(warning));
+        std::printf("  warning: %s\n", shown(warning).constData());
 }
 
 } // namespace
 
+const CliCommand kImportCommand{"import", "FILE [--job NAME] [--config NAME] [--yes]",
+                                "Imports a parts file as the main window's Import does, with its companion "
+                                "cabinet lists.",
+                                kOptions};
+
 int ImportCommand(const QStringList& arguments) {
-    QStringList args = arguments;
-    const bool yes = args.removeAll(QStringLiteral("--yes")) > 0;
-    QString file, jobName, configName;
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--job") && i + 1 < args.size())
-            jobName = args[++i];
-        else if (args[i] == QLatin1String("--config") && i + 1 < args.size())
-            configName = args[++i];
-        else if (file.isEmpty() && !args[i].startsWith(QLatin1String("--")))
-            file = args[i];
-        else
-            return usageError();
-    }
-    if (file.isEmpty()) return usageError();
+    CliArgs args;
+    if (const CliParse parse = ParseCliArgs(kImportCommand, arguments, args); parse != CliParse::Run)
+        return CliParseExit(parse);
+    const bool yes = args.has("--yes");
+    if (args.positional.size() != 1)
+        return CliUsageError(kImportCommand, QStringLiteral("expected one FILE"));
+    const QString file = args.positional.first();
+    const QString configName = args.value("--config");
     // The job is named after the file, as the program names it.
-    if (jobName.isEmpty()) jobName = QFileInfo(file).completeBaseName();
+    const QString jobName = args.has("--job") ? args.value("--job") : QFileInfo(file).completeBaseName();
+    if (jobName.trimmed().isEmpty())
+        return CliUsageError(kImportCommand, args.has("--job")
+                                                 ? QStringLiteral("--job needs a name")
+                                                 : QStringLiteral("the file's name gives no job name; --job "
+                                                                  "NAME names one"));
 
     ArgumentPrompter prompter(yes);
     OpenJobs jobs(prompter);
@@ -81,6 +91,7 @@ int ImportCommand(const QStringList& arguments) {
                       .arg(result.configName));
         return 2;
     case PartsImportResult::Failed:
+        if (InterruptRequested()) return Cancelled("import");
         break;
     }
     OpenJobs::fail("import", result.error);

@@ -1,4 +1,5 @@
 // voranta-cli jobs and job: the jobs list, and what the jobs window's Add, Rename, Delete and Merge do.
+#include "cli_text.h"
 #include "commands.h"
 #include "open_jobs.h"
 
@@ -23,12 +24,14 @@ QString describe(const JobRef& job) {
 
 const char* const kSortColumns[] = {"id", "name", "note", "created", "modified", "parts", "filtered"};
 
-int usageError() {
-    std::fputs("voranta-cli job: expected \"add NAME\", \"rename JOB NEW-NAME\", \"delete JOB [--yes]\" or "
-               "\"merge JOB OTHER-ID\"\n",
-               stderr);
-    return 2;
-}
+constexpr CliOption kJobsOptions[] = {
+    {"--sort", "COLUMN", "orders the list by id, name, note, created, modified, parts or filtered"},
+    {"--desc", nullptr, "in descending order"},
+};
+
+constexpr CliOption kJobOptions[] = {
+    {"--yes", nullptr, "answers the confirmation (delete)"},
+};
 
 int exitCode(JobCommandResult result) {
     return result == JobCommandResult::Done ? 0 : 2;
@@ -36,26 +39,29 @@ int exitCode(JobCommandResult result) {
 
 } // namespace
 
-int JobsCommand(const QStringList& args) {
+const CliCommand kJobsCommand{"jobs", "[--sort COLUMN] [--desc]",
+                              "Lists the jobs with their part counts, the current job and the default job.",
+                              kJobsOptions};
+
+const CliCommand kJobCommand{"job", "add NAME\nrename JOB NEW-NAME\ndelete JOB [--yes]\nmerge JOB OTHER-ID",
+                             "What the jobs window's buttons do. JOB is a job's name or ID.", kJobOptions};
+
+int JobsCommand(const QStringList& arguments) {
+    CliArgs args;
+    if (const CliParse parse = ParseCliArgs(kJobsCommand, arguments, args); parse != CliParse::Run)
+        return CliParseExit(parse);
+    if (!args.positional.isEmpty())
+        return CliUsageError(kJobsCommand, QStringLiteral("unknown argument \"%1\"").arg(args.positional[0]));
     int sortColumn = JobsModel::Name;
-    bool descending = false;
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--desc")) {
-            descending = true;
-        } else if (args[i] == QLatin1String("--sort") && i + 1 < args.size()) {
-            const auto known =
-                std::find(std::begin(kSortColumns), std::end(kSortColumns), args[++i].toLower());
-            if (known == std::end(kSortColumns)) {
-                std::fprintf(
-                    stderr,
-                    "voranta-cli jobs: --sort takes id, name, note, created, modified, parts or filtered\n");
-                return 2;
-            }
-            sortColumn = int(known - std::begin(kSortColumns));
-        } else {
-            std::fprintf(stderr, "voranta-cli jobs: unknown argument \"%s\"\n", qPrintable(args[i]));
-            return 2;
-        }
+    const bool descending = args.has("--desc");
+    if (args.has("--sort")) {
+        const auto known =
+            std::find(std::begin(kSortColumns), std::end(kSortColumns), args.value("--sort").toLower());
+        if (known == std::end(kSortColumns))
+            return CliUsageError(
+                kJobsCommand,
+                QStringLiteral("--sort takes id, name, note, created, modified, parts or filtered"));
+        sortColumn = int(known - std::begin(kSortColumns));
     }
     ArgumentPrompter prompter(false);
     OpenJobs jobs(prompter);
@@ -74,19 +80,27 @@ int JobsCommand(const QStringList& args) {
         const auto cell = [&](int column) { return model.index(row, column).data(Qt::EditRole).toString(); };
         // "yyyy-MM-ddTHH:mm" of the stored time.
         const QString modified = cell(JobsModel::Modified).left(16).replace(u'T', u' ');
-        std::printf("%6s %7s %9s  %-16s  %s\n", qPrintable(cell(JobsModel::ProjectId)),
-                    qPrintable(cell(JobsModel::Parts)), qPrintable(cell(JobsModel::Filtered)),
-                    qPrintable(modified), qPrintable(cell(JobsModel::Name)));
+        std::printf("%6s %7s %9s  %-16s  %s\n", shown(cell(JobsModel::ProjectId)).constData(),
+                    shown(cell(JobsModel::Parts)).constData(), shown(cell(JobsModel::Filtered)).constData(),
+                    shown(modified).constData(), shownCell(cell(JobsModel::Name)).constData());
     }
     const DataModule& data = jobs.data();
-    std::printf("Current job: %s\n", qPrintable(describe({data.currentJobId(), data.currentJobName()})));
-    std::printf("Default job: %s\n", qPrintable(describe(defaultJob)));
+    std::printf("Current job: %s\n",
+                shown(describe({data.currentJobId(), data.currentJobName()})).constData());
+    std::printf("Default job: %s\n", shown(describe(defaultJob)).constData());
     return 0;
 }
 
 int JobCommand(const QStringList& arguments) {
-    QStringList args = arguments;
-    const bool yes = args.removeAll(QStringLiteral("--yes")) > 0;
+    CliArgs parsed;
+    if (const CliParse parse = ParseCliArgs(kJobCommand, arguments, parsed); parse != CliParse::Run)
+        return CliParseExit(parse);
+    const bool yes = parsed.has("--yes");
+    QStringList args = parsed.positional;
+    const auto usageError = [] {
+        return CliUsageError(kJobCommand, QStringLiteral("expected \"add NAME\", \"rename JOB NEW-NAME\", "
+                                                         "\"delete JOB [--yes]\" or \"merge JOB OTHER-ID\""));
+    };
     if (args.isEmpty()) return usageError();
     const QString action = args.takeFirst();
     // The arguments each action takes after its name.
@@ -103,7 +117,7 @@ int JobCommand(const QStringList& arguments) {
         const JobCommandResult result = commands.add();
         if (result == JobCommandResult::Done)
             std::printf("Added job %d: %s\n", jobs.data().currentJobId(),
-                        qPrintable(jobs.data().currentJobName()));
+                        shown(jobs.data().currentJobName()).constData());
         return exitCode(result);
     }
     JobRef job;
@@ -112,19 +126,19 @@ int JobCommand(const QStringList& arguments) {
         prompter.answer = args[1];
         const JobCommandResult result = commands.rename(job.projectId);
         if (result == JobCommandResult::Done)
-            std::printf("Renamed job %d to %s\n", job.projectId, qPrintable(args[1]));
+            std::printf("Renamed job %d to %s\n", job.projectId, shown(args[1]).constData());
         return exitCode(result);
     }
     if (action == QLatin1String("delete")) {
         const JobCommandResult result = commands.remove(job.projectId);
         if (result == JobCommandResult::Done)
-            std::printf("Deleted job %d: %s\n", job.projectId, qPrintable(job.name));
+            std::printf("Deleted job %d: %s\n", job.projectId, shown(job.name).constData());
         return exitCode(result);
     }
     prompter.answer = args[1];
     const JobCommandResult result = commands.merge(job.projectId);
     if (result == JobCommandResult::Done)
-        std::printf("Merged job %s into job %d: %s\n", qPrintable(args[1].trimmed()), job.projectId,
-                    qPrintable(job.name));
+        std::printf("Merged job %s into job %d: %s\n", shown(args[1].trimmed()).constData(), job.projectId,
+                    shown(job.name).constData());
     return exitCode(result);
 }

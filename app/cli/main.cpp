@@ -1,66 +1,71 @@
 // voranta-cli: the headless command-line tool.
+#include "cli_interrupt.h"
+#include "cli_text.h"
 #include "commands.h"
 
+#include "core/interrupt.h"
+#include "data/data_folder.h"
 #include "session/app_startup.h"
 
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <vector>
 
-static void usage() {
-    std::fputs(
-        "usage:\n"
-        "  voranta-cli eval [--unit mm|frac|dec] TEXT...\n"
-        "  voranta-cli pack [options] FILE\n"
-        "      --fit 0|1|2 (cross cut, rip, best area)   --split 0..5   --merge\n"
-        "      --sort width|length   --window N   --kerf MM   --trim MM\n"
-        "      --all-trials   --threads N   --thumbnails 0|1|2   --json\n"
-        "  voranta-cli db info|init   (in $VORANTA_DATA_DIR, else Documents/Tessaly32)\n"
-        "  voranta-cli jobs [--sort id|name|note|created|modified|parts|filtered] [--desc]\n"
-        "  voranta-cli job add NAME | rename JOB NEW-NAME | delete JOB [--yes] | merge JOB OTHER-ID\n"
-        "      (JOB: a job's name or ID; --yes answers the confirmation)\n"
-        "  voranta-cli rules|drawers list | show NAME | clone NAME NEW | delete NAME [--yes]\n"
-        "      | export NAME|--all | import FOLDER [--yes]   (FOLDER: in Import_Rules / Import)\n"
-        "  voranta-cli optimize [--job JOB] [--material NAME [--thickness MM]]\n"
-        "      [--strategy cross|rips|tightest|manual] [--fit 0..2] [--split 0..5] [--sort width|length]\n"
-        "      [--merge] [--window N] [--offcuts] [--threads N] [--save] [--json]\n"
-        "      (no settings given: a batch, each material with its stored or default settings;\n"
-        "       positions are on the untrimmed sheet, lengths in mm, areas in mm2 in --json)\n"
-        "  voranta-cli stats [--job JOB] [--offcuts] [--json]   (restores the job's stored plans)\n"
-        "  voranta-cli plans [list|delete|clear] [--job JOB] [--material NAME [--thickness MM]]\n"
-        "  voranta-cli sheets list | add NAME THICKNESS [--length MM] [--width MM] [--kerf MM]\n"
-        "      [--cost PRICE] [--grain] [--note TEXT]\n"
-        "  voranta-cli offcuts add NAME THICKNESS LENGTH WIDTH [--quantity N] [--note TEXT]\n"
-        "  voranta-cli edgings add CODE THICKNESS [--name TEXT] [--cost PRICE] [--extra MM]\n"
-        "  voranta-cli import FILE [--job NAME] [--config NAME] [--yes]\n"
-        "      (job: the file's name without extension; --yes replaces a job of that name)\n",
-        stderr);
+namespace {
+
+struct Entry {
+    const CliCommand* command;
+    int (*run)(const QStringList&);
+};
+
+// Every command, in the order the overview lists them.
+const Entry kCommands[] = {
+    {&kEvalCommand, EvalCommand},       {&kPackCommand, PackCommand},
+    {&kDbCommand, DbCommand},           {&kJobsCommand, JobsCommand},
+    {&kJobCommand, JobCommand},         {&kRulesCommand, RulesCommand},
+    {&kDrawersCommand, DrawersCommand}, {&kOptimizeCommand, OptimizeCommand},
+    {&kStatsCommand, StatsCommand},     {&kPlansCommand, PlansCommand},
+    {&kSheetsCommand, SheetsCommand},   {&kOffcutsCommand, OffcutsCommand},
+    {&kEdgingsCommand, EdgingsCommand}, {&kImportCommand, ImportCommand},
+};
+
+QString overview() {
+    std::vector<const CliCommand*> commands;
+    for (const Entry& entry : kCommands)
+        commands.push_back(entry.command);
+    return CliOverview(commands);
 }
 
+} // namespace
+
 int main(int argc, char** argv) {
+    InstallInterruptHandler();
     QCoreApplication app(argc, argv);
     ApplyProcessSettings();
     QStringList args = app.arguments().mid(1);
-    if (args.isEmpty() || args[0] == "--help" || args[0] == "-h") {
-        usage();
-        return args.isEmpty() ? 2 : 0;
+    if (args.isEmpty()) {
+        std::fputs(shown(overview()).constData(), stderr);
+        return 2;
+    }
+    if (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h")) {
+        std::fputs(shown(overview()).constData(), stdout);
+        return 0;
+    }
+    if (args[0] == QLatin1String("--version")) {
+        std::printf("voranta-cli %s\n", shown(ApplicationVersion()).constData());
+        return 0;
     }
     const QString command = args.takeFirst();
-    if (command == "eval") return EvalCommand(args);
-    if (command == "pack") return PackCommand(args);
-    if (command == "db") return DbCommand(args);
-    if (command == "jobs") return JobsCommand(args);
-    if (command == "job") return JobCommand(args);
-    if (command == "rules") return RulesCommand(args);
-    if (command == "drawers") return DrawersCommand(args);
-    if (command == "optimize") return OptimizeCommand(args);
-    if (command == "stats") return StatsCommand(args);
-    if (command == "plans") return PlansCommand(args);
-    if (command == "sheets") return SheetsCommand(args);
-    if (command == "offcuts") return OffcutsCommand(args);
-    if (command == "edgings") return EdgingsCommand(args);
-    if (command == "import") return ImportCommand(args);
-    std::fprintf(stderr, "voranta-cli: unknown command \"%s\"\n", qPrintable(command));
-    usage();
+    for (const Entry& entry : kCommands) {
+        if (command != QLatin1String(entry.command->name)) continue;
+        const int code = entry.run(args);
+        // Whatever failed after a Ctrl+C failed because of it; nothing was stored.
+        if (code != 0 && code != kExitCancelled && InterruptRequested())
+            return Cancelled(entry.command->name);
+        return code;
+    }
+    std::fprintf(stderr, "voranta-cli: unknown command \"%s\"\n%s", shown(command).constData(),
+                 shown(overview()).constData());
     return 2;
 }

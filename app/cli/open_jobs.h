@@ -2,6 +2,9 @@
 // What the database commands of the command-line tool share: a prompter answered from the arguments and
 // the database opened as the program opens it, with its last job current.
 
+#include "cli_text.h"
+
+#include "core/interrupt.h"
 #include "core/prompter.h"
 #include "data/data_module.h"
 #include "data/job_store.h"
@@ -18,18 +21,18 @@ public:
     explicit ArgumentPrompter(bool yes) : m_yes(yes) {}
     std::optional<QString> answer;
 
-    void inform(const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
+    void inform(const QString& text) override { std::fprintf(stderr, "%s\n", shown(text).constData()); }
     bool confirm(const QString& text) override {
         if (m_yes) return true;
-        std::fprintf(stderr, "%s (answered no; --yes answers yes)\n", qPrintable(text));
+        std::fprintf(stderr, "%s (answered no; --yes answers yes)\n", shown(text).constData());
         return false;
     }
     std::optional<QString> askText(const QString&, const QString&) override {
         return std::exchange(answer, {});
     }
     int choose(const QString& prompt, const QStringList& candidates, int) override {
-        std::fprintf(stderr, "%s: %s (not asked here; the configured database is used)\n", qPrintable(prompt),
-                     qPrintable(candidates.join(QLatin1String(", "))));
+        std::fprintf(stderr, "%s: %s (not asked here; the configured database is used)\n",
+                     shown(prompt).constData(), shown(candidates.join(QLatin1String(", "))).constData());
         return -1;
     }
 
@@ -48,9 +51,10 @@ public:
     // opened it read-only.
     explicit OpenJobs(ArgumentPrompter& prompter) : m_startup(prompter) {}
 
+    // False also when a Ctrl+C came while opening (nothing said): the command stops there.
     bool open(const char* command, StartupOptions options = {}) {
         options.missing = MissingDatabase::Refuse;
-        if (m_startup.open(options)) return true;
+        if (m_startup.open(options)) return !InterruptRequested();
         return fail(command, m_startup.failure() == StartupFailure::NoDatabase
                                  ? QString::fromLatin1(kNoDatabaseYet)
                                  : m_startup.errorString());
@@ -74,8 +78,10 @@ public:
         return fail(command, QStringLiteral("there is no job named or numbered \"%1\"").arg(text));
     }
 
+    // After a Ctrl+C whatever fails failed because of it, which the command says instead.
     static bool fail(const char* command, const QString& why) {
-        std::fprintf(stderr, "voranta-cli %s: %s\n", command, qPrintable(why));
+        if (!InterruptRequested())
+            std::fprintf(stderr, "voranta-cli %s: %s\n", command, shown(why).constData());
         return false;
     }
 

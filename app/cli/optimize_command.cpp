@@ -1,8 +1,11 @@
 // voranta-cli optimize, stats and plans: optimizing a job of the database, restoring its stored plans and
 // managing them, with every figure the main window's statistic labels show.
+#include "cli_interrupt.h"
+#include "cli_text.h"
 #include "commands.h"
 #include "open_jobs.h"
 
+#include "core/interrupt.h"
 #include "optimizer/plan_store.h"
 #include "session/optimize_commands.h"
 #include "session/session.h"
@@ -12,18 +15,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
 namespace {
-
-OptimizeCommands* g_running = nullptr;
-
-// Ctrl+C stops the optimization between trials; what was done before stays as it was.
-extern "C" void onInterrupt(int) {
-    if (g_running) g_running->cancel();
-}
 
 struct Options {
     QString job;
@@ -39,78 +34,91 @@ struct Options {
 };
 
 int usageError(const char* command, const QString& why) {
-    std::fprintf(stderr, "voranta-cli %s: %s\n", command, qPrintable(why));
+    std::fprintf(stderr, "voranta-cli %s: %s\n", command, shown(why).constData());
     return 2;
 }
 
-// Reads the options every command of this file shares; false (after saying why) on a bad one.
-bool readOptions(const char* command, const QStringList& args, Options& o, QStringList* rest = nullptr) {
-    auto number = [&](int& i, int low, int high, int& out) {
-        const QString name = args[i];
+constexpr CliOption kJobOption{"--job", "JOB", "the job (a name or an ID) instead of the current one"};
+constexpr CliOption kMaterialOption{"--material", "NAME", "one material of the job"};
+constexpr CliOption kThicknessOption{"--thickness", "MM", "the material's thickness, when it has several"};
+constexpr CliOption kOffcutsOption{"--offcuts", nullptr, "uses the materials' off cuts first"};
+constexpr CliOption kJsonOption{"--json", nullptr, "prints the result as JSON"};
+
+constexpr CliOption kOptimizeOptions[] = {
+    kJobOption,
+    kMaterialOption,
+    kThicknessOption,
+    {"--strategy", "cross|rips|tightest|manual", "the strategy"},
+    {"--fit", "0..2", "Level 1: cross cut, rip or best area (manual settings)"},
+    {"--split", "0..5", "Level 2: the split rule"},
+    {"--sort", "width|length", "the order of the parts"},
+    {"--merge", nullptr, "Level 3: merge free rectangles"},
+    {"--window", "N", "the window of the part list"},
+    kOffcutsOption,
+    {"--threads", "N", "threads for the trials (0: as many as the machine has)"},
+    {"--save", nullptr, "stores the plans, as Save Plans does"},
+    kJsonOption,
+};
+
+constexpr CliOption kStatsOptions[] = {kJobOption, kOffcutsOption, kJsonOption};
+
+constexpr CliOption kPlansOptions[] = {kJobOption, kMaterialOption, kThicknessOption};
+
+// Reads the options of a command of this file; false (after saying why) on a bad one.
+bool readOptions(const CliCommand& command, const QStringList& arguments, Options& o, int& exitCode,
+                 QStringList* rest = nullptr) {
+    CliArgs args;
+    if (const CliParse parse = ParseCliArgs(command, arguments, args); parse != CliParse::Run) {
+        exitCode = CliParseExit(parse);
+        return false;
+    }
+    exitCode = 2;
+    auto number = [&](const char* name, int low, int high, int& out) {
+        if (!args.has(name)) return true;
         bool ok = false;
-        const int n = i + 1 < args.size() ? args[++i].toInt(&ok) : 0;
+        const int n = args.value(name).toInt(&ok);
         if (!ok || n < low || n > high) {
-            usageError(command,
-                       QStringLiteral("%1 expects a number from %2 to %3").arg(name).arg(low).arg(high));
+            usageError(command.name, QStringLiteral("%1 expects a number from %2 to %3")
+                                         .arg(QLatin1String(name))
+                                         .arg(low)
+                                         .arg(high));
             return false;
         }
         out = n;
         return true;
     };
-    auto text = [&](int& i, QString& out) {
-        if (i + 1 >= args.size()) {
-            usageError(command, QStringLiteral("%1 expects a value").arg(args[i]));
-            return false;
-        }
-        out = args[++i];
-        return true;
-    };
     static const QStringList strategies = {"cross", "rips", "tightest", "manual"};
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        QString value;
-        if (a == "--job") {
-            if (!text(i, o.job)) return false;
-        } else if (a == "--material") {
-            if (!text(i, o.material)) return false;
-        } else if (a == "--thickness") {
-            if (!text(i, value)) return false;
-            bool ok = false;
-            o.thickness = value.toDouble(&ok);
-            if (!ok || o.thickness <= 0) return usageError(command, "--thickness expects millimetres") == 0;
-        } else if (a == "--strategy") {
-            if (!text(i, value)) return false;
-            o.strategy = int(strategies.indexOf(value.toLower()));
-            if (o.strategy < 0)
-                return usageError(command, "--strategy expects cross, rips, tightest or manual") == 0;
-        } else if (a == "--fit") {
-            if (!number(i, 0, 2, o.fit)) return false;
-        } else if (a == "--split") {
-            if (!number(i, 0, 5, o.split)) return false;
-        } else if (a == "--sort") {
-            if (!text(i, value)) return false;
-            o.sort = value == "width" ? 0 : value == "length" ? 1 : -1;
-            if (o.sort < 0) return usageError(command, "--sort expects width or length") == 0;
-        } else if (a == "--merge") {
-            o.merge = 1;
-        } else if (a == "--window") {
-            int n = 0;
-            if (!number(i, 0, 1000000, n)) return false;
-            o.window = QString::number(n);
-        } else if (a == "--threads") {
-            if (!number(i, 0, 256, o.threads)) return false;
-        } else if (a == "--offcuts") {
-            o.offcuts = true;
-        } else if (a == "--save") {
-            o.save = true;
-        } else if (a == "--json") {
-            o.json = true;
-        } else if (rest && !a.startsWith("--")) {
-            rest->append(a);
-        } else {
-            return usageError(command, QStringLiteral("unknown option \"%1\"").arg(a)) == 0;
-        }
+    o.job = args.value("--job");
+    o.material = args.value("--material");
+    if (args.has("--thickness")) {
+        bool ok = false;
+        o.thickness = args.value("--thickness").toDouble(&ok);
+        if (!ok || o.thickness <= 0) return usageError(command.name, "--thickness expects millimetres") == 0;
     }
+    if (args.has("--strategy")) {
+        o.strategy = int(strategies.indexOf(args.value("--strategy").toLower()));
+        if (o.strategy < 0)
+            return usageError(command.name, "--strategy expects cross, rips, tightest or manual") == 0;
+    }
+    if (!number("--fit", 0, 2, o.fit) || !number("--split", 0, 5, o.split)) return false;
+    if (args.has("--sort")) {
+        const QString value = args.value("--sort");
+        o.sort = value == "width" ? 0 : value == "length" ? 1 : -1;
+        if (o.sort < 0) return usageError(command.name, "--sort expects width or length") == 0;
+    }
+    if (args.has("--merge")) o.merge = 1;
+    int window = 0;
+    if (!number("--window", 0, 1000000, window)) return false;
+    if (args.has("--window")) o.window = QString::number(window);
+    if (!number("--threads", 0, 256, o.threads)) return false;
+    o.offcuts = args.has("--offcuts");
+    o.save = args.has("--save");
+    o.json = args.has("--json");
+    if (rest)
+        *rest = args.positional;
+    else if (!args.positional.isEmpty())
+        return usageError(command.name, QStringLiteral("unknown argument \"%1\"").arg(args.positional[0])) ==
+               0;
     return true;
 }
 
@@ -132,7 +140,7 @@ public:
         Session& session = m_jobs.startup().session();
         m_commands.emplace(session);
         if (!session.open() || session.RebuildMaterialsList() != Session::PartsRead::Done)
-            return OpenJobs::fail(command, "the job's parts could not be read");
+            return !InterruptRequested() && OpenJobs::fail(command, "the job's parts could not be read");
         m_commands->loadDefaults();
         m_commands->setThreads(o.threads);
         return true;
@@ -183,9 +191,10 @@ QString strategyLabel(std::optional<Strategy> strategy) {
 
 void printLabels(const StatisticTexts& t) {
     std::printf("  %s | %s | %s | used %s | parts %s | %s | cost %s | waste cost %s\n",
-                qPrintable(t.waste.isEmpty() ? QStringLiteral("-") : t.waste), qPrintable(t.sheets),
-                qPrintable(t.parts), qPrintable(t.usedArea), qPrintable(t.partsArea), qPrintable(t.time),
-                qPrintable(t.cost), qPrintable(t.wasteCost));
+                shown(t.waste.isEmpty() ? QStringLiteral("-") : t.waste).constData(),
+                shown(t.sheets).constData(), shown(t.parts).constData(), shown(t.usedArea).constData(),
+                shown(t.partsArea).constData(), shown(t.time).constData(), shown(t.cost).constData(),
+                shown(t.wasteCost).constData());
 }
 
 // The stock pieces that hold parts, in stock order; the reserve sheet at the end never does.
@@ -200,13 +209,14 @@ void printText(const QString& job, OpenSession& open, bool pieces) {
     MaterialsList& list = open.session().materialsList();
     const int unit = open.data().lengthUnit();
     const bool sqFeet = UseSquareFeet(unit, open.data().settings().get<"MetricArea">());
-    std::printf("job %s\n", qPrintable(job));
+    std::printf("job %s\n", shown(job).constData());
     for (int i = 0; i < list.count(); ++i) {
         const TMaterial& m = list.at(i);
-        std::printf("\n%s: %s\n", qPrintable(m.DisplayText(unit)),
-                    m.checked ? qPrintable(QStringLiteral("%1 (%2)").arg(strategyLabel(m.strategy),
-                                                                         planSettingsText(m)))
-                              : "not optimized");
+        std::printf("\n%s: %s\n", shown(m.DisplayText(unit)).constData(),
+                    m.checked
+                        ? shown(QStringLiteral("%1 (%2)").arg(strategyLabel(m.strategy), planSettingsText(m)))
+                              .constData()
+                        : "not optimized");
         if (!m.checked) continue;
         printLabels(StatisticLabels(MaterialStatistics(m), sqFeet, open.session().translator()));
         if (m.skipped > 0)
@@ -217,16 +227,16 @@ void printText(const QString& job, OpenSession& open, bool pieces) {
             for (const TPart* p : m.run->parts)
                 count += p->sheet == s->sheet;
             std::printf("  sheet %d%s %s x %s: cut plan %d, routing plan %d, %d piece(s)\n", s->sheet + 1,
-                        s->isOffCut ? " (off cut)" : "", qPrintable(FormatLength(unit, s->length)),
-                        qPrintable(FormatLength(unit, s->width)), s->cutPlan, s->routePlan, count);
+                        s->isOffCut ? " (off cut)" : "", shown(FormatLength(unit, s->length)).constData(),
+                        shown(FormatLength(unit, s->width)).constData(), s->cutPlan, s->routePlan, count);
             if (!pieces) continue;
             for (const TPart* p : m.run->parts) {
                 if (p->sheet != s->sheet) continue;
                 std::printf("    %-8s row %-5d at %8.1f %8.1f  %8.1f x %-8.1f%s  %s\n",
-                            qPrintable(p->details ? p->details->PartID : QString()), p->partId,
+                            shown(p->details ? p->details->PartID : QString()).constData(), p->partId,
                             p->x + m.run->trim, p->y + m.run->trim, p->length, p->width,
                             p->rotated ? " turned" : "",
-                            qPrintable(p->details ? p->details->Description : QString()));
+                            shown(p->details ? p->details->Description : QString()).constData());
             }
         }
     }
@@ -303,19 +313,23 @@ bool runCancellable(OpenSession& open, const std::function<bool()>& command) {
             std::fprintf(stderr, "\roptimizing: material %d of %d ", std::min(done + 1, total), total);
             if (done == total) std::fputc('\n', stderr);
         });
-    g_running = &commands;
-    auto* previous = std::signal(SIGINT, onInterrupt);
+    SetInterruptible(&commands);
     const bool done = command();
-    std::signal(SIGINT, previous);
-    g_running = nullptr;
+    SetInterruptible(nullptr);
     return done;
 }
 
-int finish(const char* command, OpenSession& open, const Options& o) {
-    if (open.commands().wasCancelled()) {
-        std::fprintf(stderr, "voranta-cli %s: cancelled\n", command);
-        return 130;
-    }
+// Waits for a command of the optimizer that started; a Ctrl+C that came before it started (which starting
+// forgets) cancels it at once.
+bool waitFor(OptimizeCommands& commands, bool started) {
+    if (!started) return false;
+    if (InterruptRequested()) commands.cancel();
+    return commands.waitForFinished();
+}
+
+// The result, unless the command was cancelled before it stored what it was to store.
+int finish(const char* command, OpenSession& open, const Options& o, bool stored = false) {
+    if (!stored && (open.commands().wasCancelled() || InterruptRequested())) return Cancelled(command);
     const QString job = open.data().currentJobName();
     if (o.json)
         printJson(job, open);
@@ -326,11 +340,30 @@ int finish(const char* command, OpenSession& open, const Options& o) {
 
 } // namespace
 
+const CliCommand kOptimizeCommand{
+    "optimize", "[--job JOB] [--material NAME [--thickness MM]] [options]",
+    "Optimizes one material, or every material of the job. Without settings each material is optimized with "
+    "its stored or default settings (a batch). Positions are on the untrimmed sheet; in --json lengths are "
+    "in "
+    "mm and areas in mm2. Ctrl+C cancels: nothing is stored and the exit code is 130.",
+    kOptimizeOptions};
+
+const CliCommand kStatsCommand{"stats", "[--job JOB] [--offcuts] [--json]",
+                               "Restores the job's stored plans and prints their figures. Reads only.",
+                               kStatsOptions};
+
+const CliCommand kPlansCommand{"plans",
+                               "[list] [--job JOB] [--material NAME [--thickness MM]]\n"
+                               "delete --material NAME [--thickness MM] [--job JOB]\nclear [--job JOB]",
+                               "Lists the job's stored plans (reads only), or deletes one or all of them.",
+                               kPlansOptions};
+
 int OptimizeCommand(const QStringList& args) {
     Options o;
-    if (!readOptions("optimize", args, o)) return 2;
+    int exitCode = 0;
+    if (!readOptions(kOptimizeCommand, args, o, exitCode)) return exitCode;
     OpenSession open;
-    if (!open.open("optimize", o)) return 2;
+    if (!open.open("optimize", o)) return InterruptRequested() ? Cancelled("optimize") : 2;
     const int line = open.line("optimize", o);
     if (line == -2) return 2;
 
@@ -351,42 +384,47 @@ int OptimizeCommand(const QStringList& args) {
     const bool done = runCancellable(open, [&] {
         if (line >= 0) {
             list.select(line);
-            return commands.Optimize() && commands.waitForFinished();
+            return waitFor(commands, commands.Optimize());
         }
         // Without settings: the Batch command, each material with its own stored settings or the defaults.
-        if (!settingsGiven) return commands.Batch() && commands.waitForFinished();
+        if (!settingsGiven) return waitFor(commands, commands.Batch());
         // Every material with the settings given: what the Optimize button does line by line.
         for (int i = 0; i < list.count(); ++i) {
             list.select(i);
             commands.setControls(controls);
-            if (!commands.Optimize() || !commands.waitForFinished()) return false;
+            if (!waitFor(commands, commands.Optimize())) return false;
         }
         return true;
     });
-    if (!done && !commands.wasCancelled() && !list.isEmpty())
-        return usageError("optimize", "the optimization did not run");
-    if (done && o.save && !commands.SavePlans()) return 2;
-    return finish("optimize", open, o);
+    if (commands.wasCancelled() || InterruptRequested()) return Cancelled("optimize");
+    if (!done && !list.isEmpty()) return usageError("optimize", "the optimization did not run");
+    // Saving checks for an interrupt before it commits; once it has, the plans are stored and a later
+    // Ctrl+C cannot undo that: the run ends as done.
+    const bool stored = done && o.save;
+    if (stored && !commands.SavePlans()) return InterruptRequested() ? Cancelled("optimize") : 2;
+    return finish("optimize", open, o, stored);
 }
 
 int StatsCommand(const QStringList& args) {
     Options o;
-    if (!readOptions("stats", args, o)) return 2;
+    int exitCode = 0;
+    if (!readOptions(kStatsCommand, args, o, exitCode)) return exitCode;
     OpenSession open;
-    if (!open.open("stats", o, true)) return 2;
+    if (!open.open("stats", o, true)) return InterruptRequested() ? Cancelled("stats") : 2;
     open.commands().setControls([&] {
         OptimizerControls c = open.commands().controls();
         c.offcuts = o.offcuts;
         return c;
     }());
-    runCancellable(open, [&] { return open.commands().RestorePlans() && open.commands().waitForFinished(); });
+    runCancellable(open, [&] { return waitFor(open.commands(), open.commands().RestorePlans()); });
     return finish("stats", open, o);
 }
 
 int PlansCommand(const QStringList& args) {
     Options o;
     QStringList rest;
-    if (!readOptions("plans", args, o, &rest)) return 2;
+    int exitCode = 0;
+    if (!readOptions(kPlansCommand, args, o, exitCode, &rest)) return exitCode;
     const QString action = rest.value(0, QStringLiteral("list"));
     if (rest.size() > 1 || (action != "list" && action != "delete" && action != "clear"))
         return usageError("plans", "expected list, delete --material NAME, or clear");
@@ -402,9 +440,10 @@ int PlansCommand(const QStringList& args) {
         const TMaterial& m = list.at(i);
         if (line >= 0 && i != line) continue;
         if (action == "list") {
-            std::printf("%-32s %s\n", qPrintable(m.DisplayText(open.data().lengthUnit())),
-                        m.planStored ? qPrintable(QStringLiteral("%1 (%2)").arg(strategyLabel(m.strategy),
-                                                                                planSettingsText(m)))
+            std::printf("%-32s %s\n", shown(m.DisplayText(open.data().lengthUnit())).constData(),
+                        m.planStored ? shown(QStringLiteral("%1 (%2)").arg(strategyLabel(m.strategy),
+                                                                           planSettingsText(m)))
+                                           .constData()
                                      : "no stored plan");
             continue;
         }
@@ -415,6 +454,6 @@ int PlansCommand(const QStringList& args) {
     }
     if (action != "list")
         std::printf("%d stored plan(s) deleted from job %s\n", changed,
-                    qPrintable(open.data().currentJobName()));
+                    shown(open.data().currentJobName()).constData());
     return 0;
 }

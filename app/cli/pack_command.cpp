@@ -1,4 +1,5 @@
 // voranta-cli pack: packs one instance file and prints its cut plans.
+#include "cli_text.h"
 #include "commands.h"
 
 #include "optimizer/instance_file.h"
@@ -42,58 +43,56 @@ bool parseLength(const QString& text, double& out) {
     return true;
 }
 
+constexpr CliOption kOptions[] = {
+    {"--fit", "0|1|2", "Level 1: cross cut, rip or best area"},
+    {"--split", "0..5", "Level 2: the split rule"},
+    {"--merge", nullptr, "Level 3: merge free rectangles"},
+    {"--sort", "width|length", "the order of the parts"},
+    {"--window", "N", "the window of the part list"},
+    {"--kerf", "MM", "the saw kerf instead of the file's"},
+    {"--trim", "MM", "the trim of each sheet edge instead of the file's"},
+    {"--all-trials", nullptr, "runs every trial of the tightest strategy and keeps the winner"},
+    {"--threads", "N", "threads for the trials (1 to 256)"},
+    {"--thumbnails", "0|1|2", "which sheets the text shows"},
+    {"--json", nullptr, "prints the plans as JSON"},
+};
+
 // Returns an error text, empty when the options are sound.
-QString parseOptions(const QStringList& args, PackOptions& o) {
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        auto value = [&](QString& v) {
-            if (i + 1 >= args.size()) return false;
-            v = args[++i];
-            return true;
-        };
-        QString v;
-        if (a == "--merge") {
-            o.settings.merge = true;
-        } else if (a == "--all-trials") {
-            o.allTrials = true;
-        } else if (a == "--json") {
-            o.json = true;
-        } else if (a == "--fit") {
-            int n = 0;
-            if (!value(v) || !parseInt(v, 0, 2, n)) return "--fit takes 0, 1 or 2";
-            o.settings.fitRule = *RuleFromStored<FitRule>(n);
-        } else if (a == "--split") {
-            int n = 0;
-            if (!value(v) || !parseInt(v, 0, 5, n)) return "--split takes 0 to 5";
-            o.settings.splitRule = *RuleFromStored<SplitRule>(n);
-        } else if (a == "--sort") {
-            if (!value(v)) return "--sort takes width or length";
-            if (v == "width" || v == "0")
-                o.settings.sortBy = PartSort::ByWidth;
-            else if (v == "length" || v == "1")
-                o.settings.sortBy = PartSort::ByLength;
-            else
-                return "--sort takes width or length";
-        } else if (a == "--window") {
-            if (!value(v) || !parseInt(v, 0, 1000000, o.settings.window))
-                return "--window takes a whole number";
-        } else if (a == "--threads") {
-            if (!value(v) || !parseInt(v, 1, 256, o.threads)) return "--threads takes a number from 1 to 256";
-        } else if (a == "--thumbnails") {
-            if (!value(v) || !parseInt(v, 0, 2, o.thumbNails)) return "--thumbnails takes 0, 1 or 2";
-        } else if (a == "--kerf") {
-            if (!value(v) || !parseLength(v, o.kerf)) return "--kerf takes a length in millimetres";
-        } else if (a == "--trim") {
-            if (!value(v) || !parseLength(v, o.trim)) return "--trim takes a length in millimetres";
-        } else if (a.startsWith("--")) {
-            return QStringLiteral("unknown option %1").arg(a);
-        } else if (o.file.isEmpty()) {
-            o.file = a;
-        } else {
-            return QStringLiteral("more than one file: %1").arg(a);
-        }
+QString readOptions(const CliArgs& args, PackOptions& o) {
+    if (args.has("--merge")) o.settings.merge = true;
+    o.allTrials = args.has("--all-trials");
+    o.json = args.has("--json");
+    int n = 0;
+    if (args.has("--fit")) {
+        if (!parseInt(args.value("--fit"), 0, 2, n)) return "--fit takes 0, 1 or 2";
+        o.settings.fitRule = *RuleFromStored<FitRule>(n);
     }
-    if (o.file.isEmpty()) return "no instance file given";
+    if (args.has("--split")) {
+        if (!parseInt(args.value("--split"), 0, 5, n)) return "--split takes 0 to 5";
+        o.settings.splitRule = *RuleFromStored<SplitRule>(n);
+    }
+    if (args.has("--sort")) {
+        const QString v = args.value("--sort");
+        if (v == "width" || v == "0")
+            o.settings.sortBy = PartSort::ByWidth;
+        else if (v == "length" || v == "1")
+            o.settings.sortBy = PartSort::ByLength;
+        else
+            return "--sort takes width or length";
+    }
+    if (args.has("--window") && !parseInt(args.value("--window"), 0, 1000000, o.settings.window))
+        return "--window takes a whole number";
+    if (args.has("--threads") && !parseInt(args.value("--threads"), 1, 256, o.threads))
+        return "--threads takes a number from 1 to 256";
+    if (args.has("--thumbnails") && !parseInt(args.value("--thumbnails"), 0, 2, o.thumbNails))
+        return "--thumbnails takes 0, 1 or 2";
+    if (args.has("--kerf") && !parseLength(args.value("--kerf"), o.kerf))
+        return "--kerf takes a length in millimetres";
+    if (args.has("--trim") && !parseLength(args.value("--trim"), o.trim))
+        return "--trim takes a length in millimetres";
+    if (args.positional.isEmpty()) return "no instance file given";
+    if (args.positional.size() > 1) return QStringLiteral("more than one file: %1").arg(args.positional[1]);
+    o.file = args.positional.first();
     return {};
 }
 
@@ -106,14 +105,14 @@ QJsonObject settingsJson(const PackSettings& s) {
 }
 
 void printText(const InstanceFile& inst, const tPack& run, const PackSettings& s, const LoadRecord& rec,
-               const std::vector<tFreeRect*>& shown, qint64 ms) {
+               const std::vector<tFreeRect*>& sheets, qint64 ms) {
     const PackingJob& job = inst.job;
-    std::printf("%s: sheet %g x %g, kerf %g, trim %g%s\n", qPrintable(inst.name), job.sheetLength,
+    std::printf("%s: sheet %g x %g, kerf %g, trim %g%s\n", shown(inst.name).constData(), job.sheetLength,
                 job.sheetWidth, job.kerf, job.trim, job.grain ? ", grain" : "");
     std::printf("settings: Level 1 \"%s\", Level 2 \"%s\", Level 3 %s, sort by %s, window %d\n",
                 RuleName(s.fitRule), RuleName(s.splitRule), s.merge ? "on" : "off",
                 s.sortBy == PartSort::ByWidth ? "width" : "length", s.window);
-    for (const tFreeRect* piece : shown) {
+    for (const tFreeRect* piece : sheets) {
         int count = 0;
         for (const TPart* p : run.parts)
             count += p->sheet == piece->sheet;
@@ -192,23 +191,27 @@ void printJson(const InstanceFile& inst, const tPack& run, const PackSettings& s
 
 } // namespace
 
-int PackCommand(const QStringList& args) {
+const CliCommand kPackCommand{
+    "pack", "[options] FILE",
+    "Packs the parts of one instance file onto its sheets and prints the cut plans.", kOptions};
+
+int PackCommand(const QStringList& arguments) {
+    CliArgs args;
+    if (const CliParse parse = ParseCliArgs(kPackCommand, arguments, args); parse != CliParse::Run)
+        return CliParseExit(parse);
     PackOptions o;
-    if (const QString err = parseOptions(args, o); !err.isEmpty()) {
-        std::fprintf(stderr, "voranta-cli pack: %s\n", qPrintable(err));
-        return 2;
-    }
+    if (const QString err = readOptions(args, o); !err.isEmpty()) return CliUsageError(kPackCommand, err);
     InstanceFile inst;
     QString error;
     if (!ReadInstanceFile(o.file, inst, error)) {
-        std::fprintf(stderr, "voranta-cli pack: %s\n", qPrintable(error));
+        std::fprintf(stderr, "voranta-cli pack: %s\n", shown(error).constData());
         return 2;
     }
     if (o.kerf >= 0) inst.job.kerf = o.kerf;
     if (o.trim >= 0) inst.job.trim = o.trim;
     if (inst.job.stockLength() <= 0 || inst.job.stockWidth() <= 0) {
         std::fprintf(stderr, "voranta-cli pack: %s: the trim leaves nothing of the sheet\n",
-                     qPrintable(o.file));
+                     shown(o.file).constData());
         return 2;
     }
 
@@ -228,7 +231,7 @@ int PackCommand(const QStringList& args) {
     const QString packError = RunPack(run, inst.job, settings, &rec);
     const qint64 ms = timer.elapsed();
     if (!packError.isEmpty())
-        std::fprintf(stderr, "voranta-cli pack: packing stopped early: %s\n", qPrintable(packError));
+        std::fprintf(stderr, "voranta-cli pack: packing stopped early: %s\n", shown(packError).constData());
 
     // The plans are checked from the outside before anyone takes them to a saw.
     const auto faults = CheckLayout(run, inst.job);

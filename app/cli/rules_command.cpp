@@ -1,5 +1,6 @@
 // voranta-cli rules and drawers: the rule sets and drawer systems as the options editor lists, shows,
 // clones, deletes, exports and imports them.
+#include "cli_text.h"
 #include "commands.h"
 
 #include "open_jobs.h"
@@ -23,16 +24,11 @@ const char* commandName(Kind kind) {
     return kind == Kind::RuleSets ? "rules" : "drawers";
 }
 
-int usageError(Kind kind, const QString& why) {
-    std::fprintf(stderr,
-                 "voranta-cli %s: %s\nusage: voranta-cli %s list | show NAME | clone NAME NEW | delete NAME "
-                 "[--yes] | export NAME|--all | import FOLDER [--yes]\n",
-                 commandName(kind), qPrintable(why), commandName(kind));
-    return 2;
-}
+const CliCommand& command(Kind kind);
+int usageError(Kind kind, const QString& why);
 
 int failure(Kind kind, const QString& why) {
-    std::fprintf(stderr, "voranta-cli %s: %s\n", commandName(kind), qPrintable(why));
+    std::fprintf(stderr, "voranta-cli %s: %s\n", commandName(kind), shown(why).constData());
     return 2;
 }
 
@@ -55,15 +51,15 @@ template <class Record> void printItems(const Record& record) {
     const RecordTable& table = Record::table();
     for (std::size_t c = 0; c < table.columns.size(); ++c) {
         const ColumnDesc& column = table.columns[c];
-        std::printf("%s%s%s\n", qPrintable(latin1(column.name)), column.caption.empty() ? "" : "  ",
-                    qPrintable(latin1(column.caption)));
+        std::printf("%s%s%s\n", shown(latin1(column.name)).constData(), column.caption.empty() ? "" : "  ",
+                    shown(latin1(column.caption)).constData());
         const ColumnValues& values = record.columnValues(int(c));
         for (const ItemDesc& item : column.items) {
             if (item.kind == ItemKind::Unused) continue;
             const QString key = latin1(item.control.empty() ? item.name : item.control);
-            std::printf("  %-2d %-38s %-36s %s\n", item.position, qPrintable(key),
-                        qPrintable(latin1(item.caption)),
-                        qPrintable(valueText(values[std::size_t(item.position)])));
+            std::printf("  %-2d %-38s %-36s %s\n", item.position, shown(key).constData(),
+                        shown(latin1(item.caption)).constData(),
+                        shown(valueText(values[std::size_t(item.position)])).constData());
         }
     }
 }
@@ -104,31 +100,32 @@ bool selectSet(TDxfData& data, Kind kind, const NamedSet& set) {
 }
 
 void showRuleSet(TDxfData& data) {
-    std::printf("Rule set: %s (ID %d)\nNote: %s\n", qPrintable(data.ruleSetName()), data.ruleSetId(),
-                qPrintable(data.ruleSetNote()));
+    std::printf("Rule set: %s (ID %d)\nNote: %s\n", shown(data.ruleSetName()).constData(), data.ruleSetId(),
+                shown(data.ruleSetNote()).constData());
     printItems(data.ruleSet());
 }
 
 void showDrawerSystem(TDxfData& data) {
     const tDrawers& drawers = data.drawers();
-    std::printf("Drawer system: %s (ID %d)\nNote: %s\nMoreLess: %d\n", qPrintable(data.drawerSystemName()),
-                data.drawerSystemId(), qPrintable(drawers.note), drawers.moreLess);
+    std::printf("Drawer system: %s (ID %d)\nNote: %s\nMoreLess: %d\n",
+                shown(data.drawerSystemName()).constData(), data.drawerSystemId(),
+                shown(drawers.note).constData(), drawers.moreLess);
     printItems(drawers);
     std::printf("DrawerLayerNames\n");
     for (int slot = 0; slot < LayerSlotCount; ++slot) {
         QString caption;
         for (const DrawerLayerDesc& desc : DrawerLayerSlots)
             if (desc.slot == slot) caption = latin1(desc.caption);
-        std::printf("  %-2d %-45s %s\n", slot, qPrintable(caption),
-                    qPrintable(drawers.layerNames[std::size_t(slot)]));
+        std::printf("  %-2d %-45s %s\n", slot, shown(caption).constData(),
+                    shown(drawers.layerNames[std::size_t(slot)]).constData());
     }
     std::printf("SlidesDetail\n");
     if (const std::optional<QList<SlideDetail>> slides = data.readSlideDetails(data.drawerSystemId())) {
         for (const SlideDetail& slide : *slides)
             std::printf("  %-2d %-30s include %d  length %s  holes %s  drawer holes %s\n", slide.record,
-                        qPrintable(slide.name), slide.include ? 1 : 0,
-                        qPrintable(formatItemNumber(slide.length)), qPrintable(slide.holes),
-                        qPrintable(slide.drawerHoles));
+                        shown(slide.name).constData(), slide.include ? 1 : 0,
+                        shown(formatItemNumber(slide.length)).constData(), shown(slide.holes).constData(),
+                        shown(slide.drawerHoles).constData());
     }
 }
 
@@ -151,7 +148,7 @@ int runExport(OpenRules& open, Kind kind, Prompter& prompter, const QString& nam
                                     : exportDrawerSystem(data, open.dataFolder(), *set, prompter);
     switch (result.outcome) {
     case ExportResult::Written:
-        std::printf("%s\n", qPrintable(QDir::toNativeSeparators(result.folder)));
+        std::printf("%s\n", shown(QDir::toNativeSeparators(result.folder)).constData());
         return 0;
     case ExportResult::NoRow:
         return failure(kind,
@@ -177,8 +174,8 @@ int runImport(OpenRules& open, Kind kind, Prompter& prompter, const QString& fol
                                     : importDrawerSystem(data, open.dataFolder(), folder, prompter);
     switch (result.outcome) {
     case ImportResult::Imported:
-        std::printf("%s \"%s\" (ID %d)\n", result.replaced ? "replaced" : "imported", qPrintable(folder),
-                    result.id);
+        std::printf("%s \"%s\" (ID %d)\n", result.replaced ? "replaced" : "imported",
+                    shown(folder).constData(), result.id);
         return 0;
     case ImportResult::Ignored:
         return failure(kind, QStringLiteral("%1 is not one row under its header; nothing was imported")
@@ -191,10 +188,18 @@ int runImport(OpenRules& open, Kind kind, Prompter& prompter, const QString& fol
     return 2;
 }
 
-int setsCommand(Kind kind, QStringList args) {
-    const bool yes = args.removeAll(QStringLiteral("--yes")) > 0;
+int setsCommand(Kind kind, const QStringList& arguments) {
+    CliArgs parsed;
+    if (const CliParse parse = ParseCliArgs(command(kind), arguments, parsed); parse != CliParse::Run)
+        return CliParseExit(parse);
+    const bool yes = parsed.has("--yes");
+    QStringList args = parsed.positional;
     if (args.isEmpty()) return usageError(kind, QStringLiteral("a sub-command is missing"));
     const QString sub = args.takeFirst();
+    // "export --all" names no set.
+    if (parsed.has("--all") && sub != "export")
+        return usageError(kind, QStringLiteral("--all belongs to export"));
+    if (parsed.has("--all")) args.prepend(QStringLiteral("--all"));
     const qsizetype wanted = sub == "list" ? 0 : sub == "clone" ? 2 : 1;
     if (sub != "list" && sub != "show" && sub != "clone" && sub != "delete" && sub != "export" &&
         sub != "import")
@@ -208,7 +213,7 @@ int setsCommand(Kind kind, QStringList args) {
 
     if (sub == "list") {
         for (const NamedSet& set : names(data, kind))
-            std::printf("%d\t%s\n", set.id, qPrintable(set.name));
+            std::printf("%d\t%s\n", set.id, shownCell(set.name).constData());
         return 0;
     }
     if (sub == "export") return runExport(open, kind, prompter, args[0]);
@@ -229,6 +234,37 @@ int setsCommand(Kind kind, QStringList args) {
                                                : cloneDrawerSystemCommand(data, prompter, args[1]));
     return exitCode(kind == Kind::RuleSets ? deleteRuleSetCommand(data, prompter)
                                            : deleteDrawerSystemCommand(data, prompter));
+}
+
+constexpr CliOption kOptions[] = {
+    {"--yes", nullptr, "answers the confirmation (delete, import over an existing set)"},
+    {"--all", nullptr, "exports every set (export)"},
+};
+
+} // namespace
+
+const CliCommand kRulesCommand{"rules",
+                               "list\nshow NAME\nclone NAME NEW\ndelete NAME [--yes]\nexport NAME|--all\n"
+                               "import FOLDER [--yes]",
+                               "The rule sets, as the options editor lists, shows, clones, deletes, exports "
+                               "(to Export_Rules) and imports (from Import_Rules) them.",
+                               kOptions};
+
+const CliCommand kDrawersCommand{"drawers",
+                                 "list\nshow NAME\nclone NAME NEW\ndelete NAME [--yes]\nexport NAME|--all\n"
+                                 "import FOLDER [--yes]",
+                                 "The drawer systems, as the options editor lists, shows, clones, deletes, "
+                                 "exports (to Export) and imports (from Import) them.",
+                                 kOptions};
+
+namespace {
+
+const CliCommand& command(Kind kind) {
+    return kind == Kind::RuleSets ? kRulesCommand : kDrawersCommand;
+}
+
+int usageError(Kind kind, const QString& why) {
+    return CliUsageError(command(kind), why);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Import of the cabinet, door, drawer box and hardware lists with the cabinet pictures.
 #include "data/cabinet_lists.h"
 
+#include "core/file_read.h"
 #include "core/safe_name.h"
 #include "data/data_module.h"
 #include "data/import_fields.h"
@@ -115,12 +116,7 @@ private:
 // The lines of a list, or an error naming the file.
 bool readLines(const QString& path, QStringList& lines, QString& error) {
     QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("Cannot read %1: %2")
-                    .arg(QDir::toNativeSeparators(path),
-                         QFileInfo(path).isDir() ? QStringLiteral("it is a folder") : file.errorString());
-        return false;
-    }
+    if (!OpenToRead(file, &error)) return false;
     const QByteArray bytes = file.readAll();
     if (file.error() != QFile::NoError) {
         error = QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
@@ -220,11 +216,7 @@ private:
                 continue;
             }
             QFile file(path);
-            if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-                error = QStringLiteral("Cannot read %1: %2")
-                            .arg(QDir::toNativeSeparators(path), file.errorString());
-                return false;
-            }
+            if (!OpenToRead(file, &error)) return false;
             row << file.readAll();
             ++m_result.pictures;
         }

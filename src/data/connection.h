@@ -4,6 +4,9 @@
 #include <QSqlDatabase>
 #include <QString>
 
+// How long a statement waits for a database another program has locked before it fails as busy.
+inline constexpr int kBusyTimeoutMs = 5000;
+
 class Connection {
 public:
     Connection() = default;
@@ -11,7 +14,8 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // Opens the file (created when missing unless readOnly) and checks that it is an SQLite database.
+    // Opens the file (created when missing unless readOnly) and checks that it is an SQLite database. A
+    // database that stays locked by another program for kBusyTimeoutMs is reported as busy.
     bool open(const QString& path, bool readOnly, QString* error);
     void close();
     bool isOpen() const { return !m_name.isEmpty(); }

@@ -72,6 +72,11 @@ bool EdgingModel::checkValue(int column, const QVariant& stored, QString& error)
 
 bool EdgingModel::beforePost(Record& r, QString& error) {
     if (!checkValue(Code, r[Code], error)) return false;
+    // Parts name their edging by code; an empty code stands for no edging.
+    if (text(r, Code).trimmed().isEmpty()) {
+        error = QStringLiteral("An edging needs a code.");
+        return false;
+    }
     // Empty texts are stored as empty texts and empty numbers as 0, never as nulls.
     for (const int c : {Code, FullName, Description, Thickness, Extra})
         r[std::size_t(c)] = StoredText(r[std::size_t(c)]);

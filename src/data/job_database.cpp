@@ -1,7 +1,9 @@
 #include "data/job_database.h"
 
+#include "core/interrupt.h"
 #include "core/prompter.h"
 #include "data/database_choice.h"
+#include "data/new_copies.h"
 #include "data/part_types.h"
 #include "data/schema.h"
 #include "data/sql_savepoint.h"
@@ -28,10 +30,15 @@ bool JobDatabase::fail(const QString& error) {
     return setError(error);
 }
 
-bool JobDatabase::open(Prompter& prompter, MissingDatabase missing) {
+bool JobDatabase::open(Prompter& prompter, MissingDatabase missing, DatabaseAccess access) {
     if (isOpen()) return true;
     m_error.clear();
     m_databaseMissing = false;
+    m_readOnly = access == DatabaseAccess::ReadOnly;
+    if (m_readOnly) {
+        missing = MissingDatabase::Refuse;
+        m_saveSettingsOnClose = false;
+    }
     m_settings.setFactoryValues();
     m_palette = InitialPalette();
     m_defaultJobBits = m_defaultJobBits2 = 0;
@@ -50,25 +57,51 @@ bool JobDatabase::open(Prompter& prompter, MissingDatabase missing) {
         }
     }
     QString why;
-    if (!m_folder.create(&why) || !m_folder.isWritable(&why)) return fail(why);
+    if (!m_readOnly && (!m_folder.create(&why) || !m_folder.isWritable(&why))) return fail(why);
     // 3. config.ini and 4. the database.
     if (!chooseFirst && !chooseDatabase(prompter)) return fail(m_error);
     // 5. Its schema, brought up to date (a new one when there is none).
     bool created = false;
-    if (!openDatabase(prompter, created)) return fail(m_error);
+    if (m_readOnly ? !openReadOnly() : !openDatabase(prompter, created)) return fail(m_error);
     // 6. The in-memory result tables belong to the reports, which create them.
-    // 7. to 9.
-    if (!initialiseLabelDescriptions() || !EnsurePalette(db(), &m_error) || !checkDatasetTables())
+    // 7. to 9. A run that only reads leaves the label names and the palette as they are stored.
+    if (!m_readOnly && (!initialiseLabelDescriptions() || !EnsurePalette(db(), &m_error)))
         return fail(m_error);
+    if (!checkDatasetTables()) return fail(m_error);
     // 10. Settings, or the factory values stored as the first row. A new database stores them at once.
     bool hasRow = false;
     if (!LoadSettings(db(), m_settings, hasRow, &m_error)) return fail(m_error);
     if (hasRow && !readDefaultJobBits()) return fail(m_error);
     if (!hasRow) m_settings.setFactoryValues();
-    if ((!hasRow || created) && !saveSettings()) return fail(m_error);
+    if (!m_readOnly && (!hasRow || created) && !saveSettings()) return fail(m_error);
     // 11. The palette.
-    if (!loadColors()) return fail(m_error);
+    if (!loadPalette()) return fail(m_error);
     return true;
+}
+
+bool JobDatabase::openReadOnly() {
+    if (!m_connection.open(m_databasePath, true, &m_error) ||
+        !ReadSchemaVersion(db(), m_schemaVersion, &m_error))
+        return false;
+    for (const SchemaStep& step : kUpgradeChain)
+        if (m_schemaVersion == QLatin1String(step.from))
+            return setError(
+                QStringLiteral("The database %1 is at version %2 and needs the update to %3, which "
+                               "only a run that may change data makes")
+                    .arg(QDir::toNativeSeparators(m_databasePath), m_schemaVersion,
+                         QLatin1String(kCurrentSchemaVersion)));
+    return true;
+}
+
+bool JobDatabase::loadPalette() {
+    if (!m_readOnly) return loadColors();
+    // What completing the palette would store, taken in memory only.
+    m_palette = FactoryPalette();
+    QSqlQuery query(db());
+    if (!query.exec(
+            QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'Colors'")))
+        return setError(QStringLiteral("Cannot read the palette: %1").arg(query.lastError().text()));
+    return !query.next() || loadColors();
 }
 
 bool JobDatabase::chooseDatabase(Prompter& prompter) {
@@ -78,14 +111,18 @@ bool JobDatabase::chooseDatabase(Prompter& prompter) {
     m_databasePath = choice.path;
     if (!choice.chosenName.isEmpty()) {
         m_config.databaseName = choice.chosenName;
-        // The choice still holds for this run; only remembering it failed.
-        if (!SaveDatabaseName(m_folder, choice.chosenName, &why)) prompter.inform(why);
+        // The choice still holds for this run; only remembering it failed. A run that only reads does not
+        // remember it.
+        if (!m_readOnly && !SaveDatabaseName(m_folder, choice.chosenName, &why)) prompter.inform(why);
     }
     return true;
 }
 
 bool JobDatabase::openDatabase(Prompter& prompter, bool& created) {
     if (!InstallUpgradeScripts(m_folder, &m_error)) return false;
+    // Copies that a killed backup or creation left behind (none that a running program writes).
+    RemoveStaleCopies(BackupPathFor(m_databasePath));
+    RemoveStaleCopies(m_databasePath);
     const QFileInfo file(m_databasePath);
     created = !file.exists() || (file.isFile() && file.size() == 0);
     if (created && !CreateDatabase(m_databasePath, m_folder, &m_error)) return false;
@@ -147,7 +184,8 @@ bool JobDatabase::readDefaultJobBits() {
 
 bool JobDatabase::close() {
     if (!isOpen()) return true;
-    const bool saved = !m_saveSettingsOnClose || saveSettings();
+    // An interrupted run stores nothing, its settings included.
+    const bool saved = !m_saveSettingsOnClose || InterruptRequested() || saveSettings();
     m_connection.close();
     return saved;
 }

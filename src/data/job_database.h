@@ -24,6 +24,14 @@ enum class MissingDatabase {
     Refuse, // open() fails with databaseMissing(), and nothing is created or written
 };
 
+// How a run may use the database.
+enum class DatabaseAccess {
+    ReadWrite, // created, updated and completed as needed; the settings are saved on closing
+    ReadOnly,  // a run that only reads: the file is opened read-only and nothing is written, config.ini
+               // included; a database that needs an update is refused, and what a first start would store
+               // (settings, palette) is only taken in memory
+};
+
 class JobDatabase {
 public:
     explicit JobDatabase(const DataFolder& folder = DataFolder::fromEnvironment());
@@ -33,7 +41,10 @@ public:
 
     // The start-up sequence. On failure errorString() says why and no connection stays open; no file
     // that existed before is changed except by a completed schema step (each one backed up first).
-    bool open(Prompter& prompter, MissingDatabase missing = MissingDatabase::Create);
+    // ReadOnly implies MissingDatabase::Refuse.
+    bool open(Prompter& prompter, MissingDatabase missing = MissingDatabase::Create,
+              DatabaseAccess access = DatabaseAccess::ReadWrite);
+    bool isReadOnly() const { return m_readOnly; }
     // Whether the last open() failed because the database did not exist (MissingDatabase::Refuse).
     bool databaseMissing() const { return m_databaseMissing; }
     // Saves the settings once more (unless switched off) and closes the connection.
@@ -77,6 +88,8 @@ private:
     bool fail(const QString& error);
     bool chooseDatabase(Prompter& prompter);
     bool openDatabase(Prompter& prompter, bool& created);
+    bool openReadOnly();
+    bool loadPalette();
     bool initialiseLabelDescriptions();
     bool checkDatasetTables();
     bool readDefaultJobBits();
@@ -93,4 +106,5 @@ private:
     int m_defaultJobBits = 0, m_defaultJobBits2 = 0;
     bool m_databaseMissing = false;
     bool m_saveSettingsOnClose = true;
+    bool m_readOnly = false;
 };

@@ -5,6 +5,7 @@
 #include "data/data_folder.h"
 #include "data/data_module.h"
 #include "data/import_fields.h"
+#include "data/job_database.h"
 #include "data/sql_savepoint.h"
 
 #include <QDateTime>
@@ -53,7 +54,8 @@ bool JobStore::refuse(const char* message) {
 }
 
 bool JobStore::selectJob(const QString& name) {
-    return select(name, true);
+    // A run that only reads keeps the job it opened for itself.
+    return select(name, !m_data.database().isReadOnly());
 }
 
 bool JobStore::selectSavedJob() {
@@ -73,7 +75,8 @@ bool JobStore::select(const QString& name, bool remember) {
     const QString stored = query.value(1).toString();
     const JobBits bits{query.value(2).toInt(), query.value(3).toInt()};
     query.finish();
-    if (remember && !rememberJob(stored)) return false;
+    // The job remembered already is not written again.
+    if (remember && stored != m_data.settings().get<"ProjectName">() && !rememberJob(stored)) return false;
     m_data.setCurrentJob(id, stored, bits.bits, bits.bits2);
     if (bits.bits > 0) emit optionBitsSelected(bits.bits, bits.bits2);
     return true;

@@ -61,8 +61,9 @@ public:
     DataModule& data() { return m_data; }
     QString errorString() const { return m_error; }
 
-    // Makes the job of exactly that name current, remembers it as the job to open next time and, when its
-    // Bits are above 0, offers its bits to the options editor. False when there is no such job.
+    // Makes the job of exactly that name current, remembers it as the job to open next time (unless the
+    // database is open read-only) and, when its Bits are above 0, offers its bits to the options editor.
+    // False when there is no such job.
     bool selectJob(const QString& name);
     // selectJob with the job remembered in the settings (start-up); it writes nothing.
     bool selectSavedJob();

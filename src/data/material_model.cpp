@@ -66,6 +66,10 @@ void MaterialModel::initRecord(Record& r) {
     r[Length] = LengthStorageText(s.get<"DefaultHeight">());
 }
 
+QString MaterialModel::nameRefusal(const QString& name) {
+    return name.trimmed().isEmpty() ? QStringLiteral("A sheet needs a material name.") : QString();
+}
+
 bool MaterialModel::beforePost(Record& r, QString&) {
     r[WD] = ReadStorageLength(text(r, Width));
     r[HT] = ReadStorageLength(text(r, Length));

@@ -34,6 +34,9 @@ public:
     // Makes current the row whose name is exactly that name and whose thickness is that thickness (to the
     // thousandth); its MaterialID, or -1.
     int locateByNameAndThickness(const QString& name, double thickness);
+    // Why a sheet may not be added under that name (parts find their sheet by name, so a nameless one
+    // could never be found), empty when it may. The grid lets a new row stay nameless until it is named.
+    static QString nameRefusal(const QString& name);
 
     // Title tags 1 Width, 2 Length, 3 Thickness, 4 Material, 5 HasGrain, 6 Cost, 7 Kerf.
     static std::span<const TitleSort> titleSorts();

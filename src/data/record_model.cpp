@@ -330,6 +330,10 @@ bool RecordModel::convertInput(int column, const QVariant& input, QVariant& stor
             error = QStringLiteral("\"%1\" is not an amount for %2.").arg(typed, name);
             return false;
         }
+        if (amount < 0) {
+            error = QStringLiteral("%1 cannot be negative.").arg(name);
+            return false;
+        }
         stored = ParseCost(typed);
         return true;
     }

@@ -3,6 +3,7 @@
 #include "core/prompter.h"
 #include "data/connection.h"
 #include "data/data_folder.h"
+#include "data/new_copies.h"
 #include "data/sqlite_raw.h"
 
 #include <QDir>
@@ -75,6 +76,10 @@ StepResult UpgradeStep(const QSqlDatabase& db, const QString& databasePath, cons
         QString why;
         if (!BackupDatabase(db, BackupPathFor(databasePath), &why)) {
             prompter->inform(QStringLiteral("Failed to backup database\n%1").arg(why));
+            // The cause is kept for the caller, so that no later failure of the old schema hides it.
+            setError(error, QStringLiteral("The database was not updated from version %1 to %2 because its "
+                                           "backup failed: %3")
+                                .arg(from, to, why));
             return StepResult::BackupFailed;
         }
     }
@@ -91,8 +96,10 @@ StepResult UpgradeStep(const QSqlDatabase& db, const QString& databasePath, cons
 
 bool UpgradeSchema(const QSqlDatabase& db, const QString& databasePath, const DataFolder& folder,
                    Prompter* prompter, QString* error) {
-    for (const SchemaStep& step : kUpgradeChain)
-        if (UpgradeStep(db, databasePath, folder, step, prompter, error) == StepResult::Failed) return false;
+    for (const SchemaStep& step : kUpgradeChain) {
+        const StepResult result = UpgradeStep(db, databasePath, folder, step, prompter, error);
+        if (result == StepResult::Failed || result == StepResult::BackupFailed) return false;
+    }
     return true;
 }
 
@@ -117,16 +124,19 @@ bool CreateDatabase(const QString& path, const DataFolder& folder, QString* erro
     if (target.exists() && (!target.isFile() || target.size() > 0))
         return setError(error, QStringLiteral("%1 already exists").arg(QDir::toNativeSeparators(path)));
 
-    QTemporaryFile temp(path + QStringLiteral(".new-XXXXXX"));
-    if (!temp.open())
+    // What a creation that was killed left behind goes first.
+    RemoveStaleCopies(path);
+    QString why;
+    const std::unique_ptr<QTemporaryFile> copy = NewLockedCopy(path, &why);
+    if (!copy)
         return setError(error, QStringLiteral("Cannot create a database in %1: %2")
-                                   .arg(QDir::toNativeSeparators(folder.path()), temp.errorString()));
-    temp.close();
+                                   .arg(QDir::toNativeSeparators(folder.path()), why));
+    QTemporaryFile& temp = *copy;
     {
         Connection connection;
         if (!connection.open(temp.fileName(), false, error)) return false;
         QByteArray base;
-        QString why, version;
+        QString version;
         if (!readScript(kResourceFolder + QStringLiteral("base_%1.sql").arg(kBaseSchemaVersion), base, error))
             return false;
         if (!ExecuteScript(connection.db(), base, &why))

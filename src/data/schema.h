@@ -40,7 +40,7 @@ bool ReadSchemaVersion(const QSqlDatabase& db, QString& version, QString* error)
 enum class StepResult {
     Skipped,      // the database is not at the step's starting version, or its script is missing
     Done,         // the script ran
-    BackupFailed, // the user was told; the script did not run
+    BackupFailed, // the user was told and error says why; the script did not run
     Failed,       // reading the version or the script failed; the database is as it was before the step
 };
 
@@ -48,7 +48,8 @@ enum class StepResult {
 // the database is backed up first; without one (a database being created) the step runs silently.
 StepResult UpgradeStep(const QSqlDatabase& db, const QString& databasePath, const DataFolder& folder,
                        const SchemaStep& step, Prompter* prompter, QString* error);
-// Every step of the chain in order. False only when a step failed.
+// Every step of the chain in order. False when a step failed or its backup did (the steps after it are not
+// tried), with error saying why.
 bool UpgradeSchema(const QSqlDatabase& db, const QString& databasePath, const DataFolder& folder,
                    Prompter* prompter, QString* error);
 

@@ -1,6 +1,9 @@
 // Savepoints by name on the raw connection; each gets a name of its own so that they nest.
 #include "data/sql_savepoint.h"
 
+#include "core/interrupt.h"
+#include "data/sqlite_raw.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -12,6 +15,7 @@ std::atomic<int> g_savepointCount{0};
 
 SqlSavepoint::SqlSavepoint(const QSqlDatabase& db)
     : m_db(db), m_name(QStringLiteral("voranta_%1").arg(++g_savepointCount)) {
+    m_beginsTransaction = InTransaction(db) == false;
     m_active = run(QStringLiteral("SAVEPOINT ") + m_name);
 }
 
@@ -28,6 +32,12 @@ bool SqlSavepoint::run(const QString& statement) {
 
 bool SqlSavepoint::commit() {
     if (!m_active) return false;
+    // Work that was interrupted keeps nothing, however far it got.
+    if (InterruptRequested()) {
+        if (m_error.isEmpty()) m_error = QString::fromLatin1(kInterruptedMessage);
+        rollback();
+        return false;
+    }
     if (run(QStringLiteral("RELEASE SAVEPOINT ") + m_name)) {
         m_active = false;
         return true;
@@ -39,6 +49,9 @@ bool SqlSavepoint::commit() {
 void SqlSavepoint::rollback() {
     if (!m_active) return;
     m_active = false;
+    // The transaction this savepoint began ends with it: a RELEASE would commit it, which the interrupt's
+    // commit hook refuses, and that would leave the connection inside a transaction.
+    if (m_beginsTransaction && run(QStringLiteral("ROLLBACK"))) return;
     // ROLLBACK TO leaves the savepoint open; RELEASE closes it (and an outer transaction of ours with it).
     run(QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_name);
     run(QStringLiteral("RELEASE SAVEPOINT ") + m_name);

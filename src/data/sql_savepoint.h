@@ -15,7 +15,8 @@ public:
 
     bool isActive() const { return m_active; }
     QString errorString() const { return m_error; }
-    // Keeps the changes. False, with the changes undone, when they cannot be kept.
+    // Keeps the changes. False, with the changes undone, when they cannot be kept or an interrupt was
+    // requested (core/interrupt.h).
     bool commit();
     void rollback();
 
@@ -26,4 +27,5 @@ private:
     QString m_name;
     QString m_error;
     bool m_active = false;
+    bool m_beginsTransaction = false; // known only on SQLite's own handle
 };

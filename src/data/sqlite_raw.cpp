@@ -1,5 +1,8 @@
 #include "data/sqlite_raw.h"
 
+#include "core/interrupt.h"
+#include "data/new_copies.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
@@ -230,6 +233,25 @@ void ForceQtSqlFallbackForTesting(bool on) {
     g_forceQtSql.store(on, std::memory_order_relaxed);
 }
 
+namespace {
+extern "C" int vetoWhenInterrupted(void*) {
+    return InterruptRequested() ? 1 : 0;
+}
+} // namespace
+
+std::optional<bool> InTransaction(const QSqlDatabase& db) {
+    sqlite3* handle = usableHandle(db);
+    if (!handle) return std::nullopt;
+    return sqlite3_get_autocommit(handle) == 0;
+}
+
+bool RefuseCommitsOnceInterrupted(const QSqlDatabase& db) {
+    sqlite3* handle = usableHandle(db);
+    if (!handle) return false;
+    sqlite3_commit_hook(handle, vetoWhenInterrupted, nullptr);
+    return true;
+}
+
 bool ExecuteScript(const QSqlDatabase& db, const QByteArray& script, QString* error) {
     if (notOpen(db, error)) return false;
     sqlite3* handle = usableHandle(db);
@@ -262,11 +284,11 @@ bool IsReadOnly(const QSqlDatabase& db) {
 
 bool BackupDatabase(const QSqlDatabase& db, const QString& targetPath, QString* error) {
     if (notOpen(db, error)) return false;
-    QTemporaryFile temp(targetPath + QStringLiteral(".new-XXXXXX"));
-    if (!temp.open())
-        return setError(error,
-                        QStringLiteral("Cannot create %1: %2").arg(temp.fileTemplate(), temp.errorString()));
-    temp.close();
+    // What a backup that was killed left behind goes first.
+    RemoveStaleCopies(targetPath);
+    const std::unique_ptr<QTemporaryFile> copy = NewLockedCopy(targetPath, error);
+    if (!copy) return false;
+    QTemporaryFile& temp = *copy;
     sqlite3* source = usableHandle(db);
     if (!source) {
         // The file exists and is empty, which VACUUM INTO accepts.

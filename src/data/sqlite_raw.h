@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QSqlDatabase;
 class QSqlQuery;
@@ -20,6 +21,14 @@ struct sqlite3_stmt;
 bool RawSqliteUsable(const QSqlDatabase& db);
 // For tests: refuse every raw handle while on, so the Qt SQL paths run.
 void ForceQtSqlFallbackForTesting(bool on);
+
+// From now on every commit on the connection, a single statement's included, is turned into a rollback
+// once an interrupt was requested (core/interrupt.h). False through Qt SQL, which cannot do this; there
+// only SqlSavepoint refuses to commit.
+bool RefuseCommitsOnceInterrupted(const QSqlDatabase& db);
+
+// Whether the connection is inside a transaction; unknown through Qt SQL.
+std::optional<bool> InTransaction(const QSqlDatabase& db);
 
 // Runs every statement of a UTF-8 script inside one transaction; on the first error the transaction is
 // rolled back, so the database is left as it was. Statements that would end that transaction or reach

@@ -1,6 +1,7 @@
 // The Importing dialog's state and commands.
 #include "import/import_dialog_state.h"
 
+#include "core/file_read.h"
 #include "data/import_fields.h"
 #include "data/settings.h"
 
@@ -36,9 +37,8 @@ bool ImportDialogState::open(const QString& path) {
     m_selected = int(m_names.indexOf(m_openedName));
 
     QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        return fail(
-            QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    QString error;
+    if (!OpenToRead(file, &error)) return fail(error);
     QString text = DecodeImportText(file.readAll());
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(u'\r', u'\n');

@@ -1,6 +1,8 @@
 // Converting a parts file and writing its rows into the job.
 #include "import/import_rows.h"
 
+#include "core/file_read.h"
+#include "core/interrupt.h"
 #include "core/units.h"
 #include "data/import_fields.h"
 #include "data/parts_records.h"
@@ -69,6 +71,11 @@ bool ConvertImportText(const QString& source, const QString& fileName, const Imp
     qsizetype firstTextLine = -1;
     QStringList warnings;
     for (qsizetype n = config.hasHeader ? 1 : 0; n < lines.size(); ++n) {
+        if (InterruptRequested()) {
+            error = QString::fromLatin1(kInterruptedMessage);
+            out = {};
+            return false;
+        }
         const QStringList fields = SplitImportLine(lines[n], delimiter);
         if (fields.size() < 2) {
             if (!lines[n].trimmed().isEmpty()) {
@@ -109,12 +116,7 @@ bool ReadImportFile(const QString& path, const ImportConfig& config, TExprEval& 
                     ImportedFile& out, QString& error) {
     QFile file(path);
     const QFileInfo info(path);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("Cannot read %1: %2")
-                    .arg(QDir::toNativeSeparators(path),
-                         info.isDir() ? QStringLiteral("it is a folder") : file.errorString());
-        return false;
-    }
+    if (!OpenToRead(file, &error)) return false;
     const QByteArray bytes = file.readAll();
     if (file.error() != QFile::NoError) {
         error = QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
@@ -149,6 +151,7 @@ ImportWriteResult WriteImportedParts(const QSqlDatabase& db, int projectId,
     // its line is on the way), so the lookups run once per pair however the lines alternate.
     QHash<QPair<QString, qint64>, ResolvedMaterial> resolved;
     for (const ImportedPart& part : parts) {
+        if (InterruptRequested()) return failed(QString::fromLatin1(kInterruptedMessage));
         const QString name = part.material();
         const double thickness = RoundHalfAway(part.thickness(), 3);
         if (first || name != previousName || thickness != previousThickness) {

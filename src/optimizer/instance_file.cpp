@@ -38,7 +38,9 @@ bool ParseInstanceText(const QByteArray& text, const QString& name, InstanceFile
     out.name = name;
     bool haveSheet = false;
     int partRow = 0;
-    const QList<QByteArray> lines = text.split('\n');
+    // Editors on some systems start a UTF-8 file with a byte-order mark; it is no part of the first line.
+    const QByteArray bom("\xEF\xBB\xBF");
+    const QList<QByteArray> lines = (text.startsWith(bom) ? text.mid(bom.size()) : text).split('\n');
     for (int n = 0; n < lines.size(); ++n) {
         const QByteArray line = lines[n].trimmed();
         auto fail = [&](const QString& what) {

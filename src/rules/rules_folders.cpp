@@ -8,6 +8,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 QString folderName(RulesFolder folder) {
@@ -24,11 +27,37 @@ QString folderName(RulesFolder folder) {
     return {};
 }
 
-bool writeFile(const QString& path, const QString& text, QString& error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(encodeAnsiText(text)) < 0 || !file.commit()) {
-        error = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
-        return false;
+QString shownPath(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+QString linkRefusal(const QString& path) {
+    return QStringLiteral("%1 is a symbolic link; an export never writes through one").arg(shownPath(path));
+}
+
+// Writes every file or none: all are written beside their names first, and only when each was written in
+// full are they put in place, so a full disk leaves the files of an earlier export as they were.
+bool writeFiles(const QList<std::pair<QString, QString>>& files, QString& error) {
+    std::vector<std::unique_ptr<QSaveFile>> written;
+    for (const auto& [path, text] : files) {
+        if (QFileInfo(path).isSymLink()) {
+            error = linkRefusal(path);
+            return false;
+        }
+        auto file = std::make_unique<QSaveFile>(path);
+        const QByteArray bytes = encodeAnsiText(text);
+        if (!file->open(QIODevice::WriteOnly) || file->write(bytes) != bytes.size() || !file->flush()) {
+            error = QStringLiteral("Cannot write %1: %2").arg(shownPath(path), file->errorString());
+            return false; // the files written so far are discarded with their objects
+        }
+        written.push_back(std::move(file));
+    }
+    for (const std::unique_ptr<QSaveFile>& file : written) {
+        if (!file->commit()) {
+            error =
+                QStringLiteral("Cannot write %1: %2").arg(shownPath(file->fileName()), file->errorString());
+            return false;
+        }
     }
     return true;
 }
@@ -39,13 +68,27 @@ std::optional<QString> readFile(const QString& path) {
     return decodeAnsiText(file.readAll());
 }
 
-// The set's folder inside the export folder, created with its parents.
+// The set's folder inside the export folder, created with its parents. Neither the export folder nor the
+// set's folder may be a symbolic link: a link planted there would send the files anywhere.
 FolderWrite prepareSetFolder(const QString& dataFolder, RulesFolder folder, const QString& name) {
     FolderWrite result;
-    result.folder = QDir(rulesFolderPath(dataFolder, folder)).filePath(safeFileName(name));
-    if (!QDir().mkpath(result.folder)) {
-        result.message = QStringLiteral("Cannot create %1").arg(QDir::toNativeSeparators(result.folder));
+    const QString exportFolder = rulesFolderPath(dataFolder, folder);
+    result.folder = QDir(exportFolder).filePath(safeFileName(name));
+    for (const QString& path : {exportFolder, result.folder}) {
+        if (QFileInfo(path).isSymLink()) {
+            result.message = linkRefusal(path);
+            return result;
+        }
+    }
+    if (!QDir().mkpath(result.folder) || !QFileInfo(result.folder).isDir()) {
+        result.message = QStringLiteral("Cannot create %1").arg(shownPath(result.folder));
         return result;
+    }
+    for (const QString& path : {exportFolder, result.folder}) {
+        if (QFileInfo(path).isSymLink()) {
+            result.message = linkRefusal(path);
+            return result;
+        }
     }
     result.status = FolderWrite::Written;
     return result;
@@ -67,8 +110,9 @@ FolderWrite writeRuleSetExport(const QString& dataFolder, const QString& setName
     if (!mayExportSet(setName)) return {FolderWrite::Refused, cannotExportRuleSetMessage(), {}};
     FolderWrite result = prepareSetFolder(dataFolder, RulesFolder::ExportRules, setName);
     if (result.status != FolderWrite::Written) return result;
-    if (!writeFile(QDir(result.folder).filePath(QString::fromLatin1(RuleSetFileName)),
-                   tableFileText(dxfGroup, NullWord::Kept), result.message))
+    if (!writeFiles({{QDir(result.folder).filePath(QString::fromLatin1(RuleSetFileName)),
+                      tableFileText(dxfGroup, NullWord::Kept)}},
+                    result.message))
         result.status = FolderWrite::Failed;
     return result;
 }
@@ -78,12 +122,10 @@ FolderWrite writeDrawerSystemExport(const QString& dataFolder, const QString& na
     if (!mayExportSet(name)) return {FolderWrite::Refused, cannotExportDrawerSystemMessage(), {}};
     FolderWrite result = prepareSetFolder(dataFolder, RulesFolder::ExportDrawers, name);
     if (result.status != FolderWrite::Written) return result;
-    for (const auto& [fileName, text] : drawerSystemFileTexts(tables)) {
-        if (!writeFile(QDir(result.folder).filePath(fileName), text, result.message)) {
-            result.status = FolderWrite::Failed;
-            break;
-        }
-    }
+    QList<std::pair<QString, QString>> files;
+    for (const auto& [fileName, text] : drawerSystemFileTexts(tables))
+        files.append({QDir(result.folder).filePath(fileName), text});
+    if (!writeFiles(files, result.message)) result.status = FolderWrite::Failed;
     return result;
 }
 

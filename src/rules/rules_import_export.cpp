@@ -1,6 +1,7 @@
 #include "rules/rules_import_export.h"
 
 #include "core/prompter.h"
+#include "core/safe_name.h"
 #include "data/sql_savepoint.h"
 #include "rules/rules_folders.h"
 
@@ -36,6 +37,22 @@ std::optional<TableRows> queryTableRows(const QSqlDatabase& db, const QString& s
         rows.rows.append(values);
     }
     return rows;
+}
+
+// A set's export folder is its name made safe as a file name, so two names can share one (x/y and x_y).
+// The set named exactly like the folder keeps it; another is refused rather than replace that set's files.
+// Returns the refusal, empty when the folder is the set's alone.
+QString sharedFolderRefusal(const QList<NamedSet>& sets, const NamedSet& set) {
+    const QString folder = safeFileName(set.name);
+    if (folder == set.name) return {};
+    for (const NamedSet& other : sets) {
+        if (other.id == set.id || safeFileName(other.name) != folder) continue;
+        return QStringLiteral(
+                   "Cannot export \"%1\": its folder %2 would also be the folder of \"%3\". Rename "
+                   "one of them.")
+            .arg(set.name, folder, other.name);
+    }
+    return {};
 }
 
 ExportResult failed(Prompter& prompter, const QString& error) {
@@ -133,6 +150,8 @@ ExportResult exportRuleSet(TDxfData& data, const QString& dataFolder, const Name
         queryTableRows(data.db(), QStringLiteral("SELECT * FROM [DxfGroup] WHERE [ID] = ?;"), set.id, error);
     if (!rows) return failed(prompter, error);
     if (rows->rows.isEmpty()) return {ExportResult::NoRow, {}, {}};
+    if (const QString refusal = sharedFolderRefusal(data.ruleSetNames(), set); !refusal.isEmpty())
+        return failed(prompter, refusal);
     const FolderWrite write = writeRuleSetExport(dataFolder, set.name, *rows);
     if (write.status != FolderWrite::Written) return failed(prompter, write.message);
     return {ExportResult::Written, write.folder, {}};
@@ -158,6 +177,8 @@ ExportResult exportDrawerSystem(TDxfData& data, const QString& dataFolder, const
         if (!rows) return failed(prompter, error);
         *targets[i] = *rows;
     }
+    if (const QString refusal = sharedFolderRefusal(data.drawerSystemNames(), set); !refusal.isEmpty())
+        return failed(prompter, refusal);
     const FolderWrite write = writeDrawerSystemExport(dataFolder, set.name, tables);
     if (write.status != FolderWrite::Written) return failed(prompter, write.message);
     if (!exportAll)

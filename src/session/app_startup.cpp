@@ -62,7 +62,8 @@ bool AppStartup::open(const StartupOptions& options) {
     if (options.singleInstance && !lockInstance()) return false;
 
     m_database.setSaveSettingsOnClose(!options.readOnly);
-    if (!m_database.open(m_prompter, options.missing))
+    if (!m_database.open(m_prompter, options.missing,
+                         options.readOnly ? DatabaseAccess::ReadOnly : DatabaseAccess::ReadWrite))
         return fail(m_database.databaseMissing() ? StartupFailure::NoDatabase : StartupFailure::Failed,
                     m_database.errorString());
     m_data = std::make_unique<DataModule>(m_database, m_prompter);

@@ -48,8 +48,10 @@ struct StartupOptions {
     bool singleInstance = false;
     // Start the machining data: rule sets, switches, label choices, layer names and drawer systems.
     bool machiningData = false;
-    // For a run that only reads: closing does not save the settings. Start-up itself writes only what a
-    // database needs to be used at all (a new or upgraded schema, first-start values).
+    // For a run that only reads: the database is opened read-only and nothing is written, at start-up,
+    // while running or on closing (see DatabaseAccess::ReadOnly); a missing database is refused. Otherwise
+    // start-up writes only what a database needs to be used at all (a new or upgraded schema, first-start
+    // values).
     bool readOnly = false;
 };
 

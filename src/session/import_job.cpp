@@ -122,6 +122,9 @@ PartsImportResult Session::ImportPartsFile(const QString& file, const QString& j
             transaction.rollback();
             return restore(written.error);
         }
+        // The companion lists go in the same transaction, so an import that is interrupted keeps nothing.
+        result.cabinetLists =
+            ImportCabinetLists(m_data, file, config->delimiter, config->hasHeader, config->inches());
         if (!transaction.commit()) return restore(transaction.errorString());
         result.rows = written.rows;
         for (const NewMaterialLine& line : written.newMaterials) {
@@ -140,8 +143,6 @@ PartsImportResult Session::ImportPartsFile(const QString& file, const QString& j
     clearOptimizationLists();
     emit materialsListChanged();
 
-    result.cabinetLists =
-        ImportCabinetLists(m_data, file, config->delimiter, config->hasHeader, config->inches());
     if (result.cabinetLists.status == CabinetListsResult::Failed)
         result.warnings
             << QStringLiteral("The cabinet lists were not imported: %1").arg(result.cabinetLists.error);

@@ -2,8 +2,10 @@
 // material name and thickness.
 #include "session/session.h"
 
+#include "core/interrupt.h"
 #include "optimizer/plan_store.h"
 
+#include "data/job_database.h"
 #include "data/parts_records.h"
 
 namespace {
@@ -44,7 +46,8 @@ MaterialResolution Session::LocateMaterialByName(const QString& name, double thi
 }
 
 MaterialResolution Session::AddMissingMaterial(const QString& name, double thickness) {
-    const bool autoAdd = m_data.settings().get<"AutoAddSheets">();
+    // A run that only reads never adds a sheet.
+    const bool autoAdd = m_data.settings().get<"AutoAddSheets">() && !m_data.database().isReadOnly();
     // One pass over the pattern, so that a '%' in the name is taken as it is.
     m_data.prompter().inform(
         QStringLiteral("%1 %2 - %3 %4\n%5")
@@ -106,6 +109,7 @@ Session::PartsRead Session::OpenJobParts() {
     int previousId = -1;
     bool first = true;
     for (const int key : storedOrder(m_parts)) {
+        if (InterruptRequested()) return PartsRead::Failed;
         const PartModel::Record& part = m_parts.record(m_parts.rowOfKey(key));
         const int storedId = ReadInteger(part[PartModel::MaterialID]);
         QString name = part[PartModel::SavedMaterial].toString();
@@ -132,7 +136,8 @@ Session::PartsRead Session::OpenJobParts() {
             previousId = id;
             first = false;
         }
-        if (id == storedId) continue;
+        // A run that only reads leaves the stored link as it is.
+        if (id == storedId || m_data.database().isReadOnly()) continue;
         if (!m_parts.locateKey(key) || !m_parts.setValue(PartModel::MaterialID, id) || !m_parts.save()) {
             m_parts.cancel();
             return PartsRead::Failed;

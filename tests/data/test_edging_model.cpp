@@ -63,6 +63,23 @@ TEST_F(EdgingModelTest, ACodeWithADashIsRefused) {
     EXPECT_EQ(model.value(0, EdgingModel::Code), "W");
 }
 
+TEST_F(EdgingModelTest, AnEdgingWithoutACodeIsNotSaved) {
+    EdgingModel model(data());
+    ASSERT_TRUE(model.refresh());
+    ASSERT_TRUE(model.insert());
+    ASSERT_TRUE(model.setData(model.index(0, EdgingModel::FullName), "White PVC"));
+    EXPECT_FALSE(model.setData(model.index(0, EdgingModel::Cost), "-1"));
+    for (const QString& code : {QString(), QStringLiteral(" ")}) {
+        ASSERT_TRUE(model.setData(model.index(0, EdgingModel::Code), code));
+        EXPECT_FALSE(model.save());
+        EXPECT_TRUE(model.isEditing());
+    }
+    EXPECT_EQ(
+        prompter.textsOf(ScriptedPrompter::Kind::Inform),
+        QStringList({"Cost cannot be negative.", "An edging needs a code.", "An edging needs a code."}));
+    EXPECT_EQ(QueryValue(db(), "SELECT COUNT(*) FROM [Edging]").toInt(), 0);
+}
+
 TEST_F(EdgingModelTest, DeletingAsksUnlessCtrlIsDown) {
     addEdging("A", 1);
     addEdging("B", 1);

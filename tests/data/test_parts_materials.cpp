@@ -86,6 +86,20 @@ TEST_F(SheetsTest, BadCostsAndOverlongNamesAreRefused) {
     EXPECT_EQ(materials->value(0, MaterialModel::Cost).toInt(), 0);
 }
 
+TEST_F(SheetsTest, NoCostIsNegativeAndASheetToAddNeedsAName) {
+    ASSERT_TRUE(materials->refresh());
+    ASSERT_TRUE(materials->insert());
+    for (const QString& typed : {QStringLiteral("-5"), QStringLiteral("-0.01")}) {
+        prompter.asked.clear();
+        EXPECT_FALSE(materials->setData(materials->index(0, MaterialModel::Cost), typed));
+        EXPECT_EQ(informed(), QStringList{"Cost cannot be negative."});
+        EXPECT_EQ(materials->value(0, MaterialModel::Cost).toInt(), 0);
+    }
+    for (const QString& name : {QString(), QStringLiteral("   "), QStringLiteral("\t")})
+        EXPECT_EQ(MaterialModel::nameRefusal(name), "A sheet needs a material name.");
+    EXPECT_EQ(MaterialModel::nameRefusal(" Birch"), QString());
+}
+
 TEST_F(SheetsTest, ASheetUsedByTheJobCannotBeDeletedButOneUsedByOtherJobsCan) {
     const int used = addMaterial("Oak", "18.0");
     const int elsewhere = addMaterial("Pine", "18.0");

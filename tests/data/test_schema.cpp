@@ -394,7 +394,11 @@ TEST_F(SchemaTest, AFailedBackupStopsTheStepAndKeepsWhatWasThere) {
     QString error;
     ASSERT_TRUE(c.open(path("voranta.db"), false, &error));
     ScriptedPrompter prompter;
-    ASSERT_TRUE(UpgradeSchema(c.db(), path("voranta.db"), folder(), &prompter, &error));
+    // The failed backup is the cause the caller reports; no later step is tried.
+    ASSERT_FALSE(UpgradeSchema(c.db(), path("voranta.db"), folder(), &prompter, &error));
+    EXPECT_TRUE(error.startsWith("The database was not updated from version 2.0.1.92 to 2.0.1.93 because its "
+                                 "backup failed: "))
+        << error.toStdString();
     const QStringList told = prompter.textsOf(ScriptedPrompter::Kind::Inform);
     ASSERT_EQ(told.size(), 2);
     EXPECT_EQ(told[0], "About to Update Database from version 2.0.1.92 to 2.0.1.93");

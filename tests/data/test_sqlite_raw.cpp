@@ -2,8 +2,10 @@
 // handle may not be used (forced here with the test hook).
 #include "data_test_support.h"
 
+#include "core/interrupt.h"
 #include "data/connection.h"
 #include "data/schema.h"
+#include "data/sql_savepoint.h"
 #include "data/sqlite_raw.h"
 
 #include <QFileInfo>
@@ -176,6 +178,35 @@ TEST_P(SqlitePathTest, StatementValuesAreStoredWithTheTypesQtSqlGivesThem) {
     EXPECT_FALSE(broken.isValid());
     EXPECT_TRUE(broken.errorString().contains("Nowhere")) << broken.errorString().toStdString();
     EXPECT_FALSE(broken.exec());
+}
+
+TEST(RawSqlite, OnceAnInterruptIsRequestedNothingCommits) {
+    QTemporaryDir dir;
+    for (const bool qtSql : {false, true}) {
+        SCOPED_TRACE(qtSql ? "Qt SQL" : "SQLite's handle");
+        ForceQtSqlFallbackForTesting(qtSql);
+        Connection c;
+        QString error;
+        ASSERT_TRUE(c.open(dir.filePath(qtSql ? "q.db" : "r.db"), false, &error)) << error.toStdString();
+        ASSERT_TRUE(Exec(c.db(), "CREATE TABLE [T] ([X] INTEGER)"));
+        // Connection::open installed the hook already; installing it again changes nothing.
+        EXPECT_EQ(RefuseCommitsOnceInterrupted(c.db()), !qtSql);
+        RequestInterrupt();
+        {
+            SqlSavepoint transaction(c.db());
+            ASSERT_TRUE(transaction.isActive());
+            ASSERT_TRUE(Exec(c.db(), "INSERT INTO [T] VALUES (1)"));
+            EXPECT_FALSE(transaction.commit());
+            EXPECT_EQ(transaction.errorString(), kInterruptedMessage);
+        }
+        // A single statement commits on its own; SQLite's commit hook stops it where the handle is ours.
+        QSqlQuery single(c.db());
+        EXPECT_EQ(single.exec("INSERT INTO [T] VALUES (2)"), qtSql);
+        ClearInterrupt();
+        EXPECT_EQ(QueryValue(c.db(), "SELECT COUNT(*) FROM [T]").toInt(), qtSql ? 1 : 0);
+        EXPECT_TRUE(Exec(c.db(), "INSERT INTO [T] VALUES (3)"));
+        ForceQtSqlFallbackForTesting(false);
+    }
 }
 
 } // namespace

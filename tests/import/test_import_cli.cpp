@@ -43,7 +43,7 @@ TEST_F(ImportCliTest, BadInputAndUnknownConfigurationsExitWithTwo) {
     const Case cases[] = {
         {{bad}, "voranta-cli import: bad_part_list.csv line 3: Width \"abc\" is not a length"},
         {{bad, "--config", "Nope"}, "voranta-cli import: There is no import configuration named \"Nope\""},
-        {{bad, "--job"}, "voranta-cli import: expected"},
+        {{bad, "--job"}, "voranta-cli import: --job expects NAME"},
         {{}, "voranta-cli import: expected"},
     };
     for (const Case& c : cases) {
