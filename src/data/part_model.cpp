@@ -1,6 +1,7 @@
 // The parts of the current job: columns, save and delete rules, numbering, cloning and counts.
 #include "data/part_model.h"
 
+#include "core/limits.h"
 #include "core/units.h"
 #include "data/edging_list.h"
 #include "data/part_types.h"
@@ -19,7 +20,7 @@ namespace f = fields;
 // clang-format off
 constexpr FieldSpec kFields[] = {
     f::Key(P::ID, "ID"),                   f::Fixed(P::ProjectID, "ProjectID"),
-    f::Text(P::PartID, "PartID", 50),      f::Int(P::Quantity, "Quantity", 0),
+    f::Text(P::PartID, "PartID", 50),      f::Int(P::Quantity, "Quantity", 0, kMaxRowQuantity),
     f::Length(P::Thickness, "Thickness"),  f::Length(P::Width, "Width"),
     f::Length(P::Length, "Length"),        f::Real(P::TH, "TH"),
     f::Real(P::WD, "WD"),                  f::Real(P::HT, "HT"),

@@ -1,6 +1,7 @@
 // Reading, showing, ordering and typing into the rows of a record table.
 #include "data/record_model.h"
 
+#include "core/limits.h"
 #include "core/units.h"
 
 #include <QSqlError>
@@ -317,6 +318,13 @@ bool RecordModel::convertInput(int column, const QVariant& input, QVariant& stor
         }
         if (mm < 0) {
             error = QStringLiteral("%1 cannot be negative.").arg(name);
+            return false;
+        }
+        if (mm > kMaxLengthMm) {
+            const int unit = m_data.lengthUnit();
+            error = QStringLiteral("%1 cannot be more than %2%3.")
+                        .arg(name, FormatLength(unit, kMaxLengthMm),
+                             unit == Millimetres ? QStringLiteral(" mm") : QStringLiteral("\""));
             return false;
         }
         stored = LengthStorageText(mm);
