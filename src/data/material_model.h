@@ -31,8 +31,8 @@ public:
     explicit MaterialModel(DataModule& data, QObject* parent = nullptr);
 
     bool LocateMaterial(int materialId);
-    // Makes current the row whose name is exactly that name and whose thickness is that thickness (to the
-    // thousandth); its MaterialID, or -1.
+    // Makes current the sheet FindSheet finds (as stored now, reading the rows again when another program
+    // added it); its MaterialID, or -1.
     int locateByNameAndThickness(const QString& name, double thickness);
 
     // Title tags 1 Width, 2 Length, 3 Thickness, 4 Material, 5 HasGrain, 6 Cost, 7 Kerf.

@@ -88,7 +88,8 @@ PartsImportResult Session::ImportPartsFile(const QString& file, const QString& j
     result.skippedLines = rows.skippedLines;
     result.warnings = rows.warnings;
 
-    // The job and its rows in one transaction; on a failure the job that was current stays so.
+    // The job and its rows in one transaction; on a failure the job that was current stays so. It locks the
+    // database for writing from the start, so that the materials found or added inside are those stored.
     const int previousId = m_data.currentJobId();
     const QString previousName = m_data.currentJobName();
     const int previousBits = m_data.jobBits(), previousBits2 = m_data.jobBits2();
@@ -103,7 +104,7 @@ PartsImportResult Session::ImportPartsFile(const QString& file, const QString& j
         return Failed(result, why);
     };
     {
-        SqlSavepoint transaction(m_data.db());
+        SqlSavepoint transaction(m_data.db(), SqlSavepoint::Lock::Immediate);
         if (!transaction.isActive()) return restore(transaction.errorString());
         JobStore jobs(m_data);
         const bool replace = jobs.jobExists(jobName);

@@ -5,6 +5,9 @@
 #include "optimizer/plan_store.h"
 
 #include "data/parts_records.h"
+#include "data/sql_savepoint.h"
+
+#include <optional>
 
 namespace {
 
@@ -52,6 +55,15 @@ MaterialResolution Session::AddMissingMaterial(const QString& name, double thick
                  translated("Does not exist."),
                  translated(autoAdd ? "Material will be automatically added." : "Please add material.")));
     if (!autoAdd) return {MaterialLookup::Refused, 0};
+    // Looked for again and added inside one write transaction: another program importing or opening a job
+    // at the same time may have added it since, and must not add it a second time.
+    SqlSavepoint adding(m_data.db(), SqlSavepoint::Lock::Immediate);
+    if (!adding.isActive()) {
+        m_data.prompter().inform(adding.errorString());
+        return {MaterialLookup::Failed, 0};
+    }
+    if (const MaterialResolution existing = LocateMaterialByName(name, thickness); existing.isFound())
+        return adding.commit() ? existing : MaterialResolution{MaterialLookup::Failed, 0};
     // A new sheet row starts with the default size and kerf.
     if (!m_materials.insert()) return {MaterialLookup::Failed, 0};
     m_materials.setValue(MaterialModel::Material, name);
@@ -60,6 +72,11 @@ MaterialResolution Session::AddMissingMaterial(const QString& name, double thick
     m_materials.setValue(MaterialModel::HasGrain, false);
     if (!m_materials.save()) {
         m_materials.cancel();
+        return {MaterialLookup::Failed, 0};
+    }
+    if (!adding.commit()) {
+        m_data.prompter().inform(adding.errorString());
+        m_materials.refresh(); // the row was not kept
         return {MaterialLookup::Failed, 0};
     }
     const MaterialResolution added = LocateMaterialByName(name, thickness);

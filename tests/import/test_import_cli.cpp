@@ -68,4 +68,48 @@ TEST_F(ImportCliTest, AnImportThatWouldAskForItsConfigurationSaysSo) {
     EXPECT_EQ(import({file, "--job", "K", "--config", "Tessaly Part List"}).code, 0);
 }
 
+TEST_F(ImportCliTest, TwoImportsAtOnceAddEachMaterialOnce) {
+    // Two programs import files of the same new materials at the same time, three times over with new
+    // materials each time; each material must become one sheet.
+    for (int round = 0; round < 3; ++round) {
+        QString files[2];
+        for (int which = 0; which < 2; ++which) {
+            QByteArray text = "#,Cabinet,Item,Quantity,Width,Height,Thickness,Material\n";
+            for (int n = 0; n < 1500; ++n)
+                text += QStringLiteral("%1,1,Part,1,%2,600,18,Board %3-%4\n")
+                            .arg(n + 1)
+                            .arg(100 + n % 500)
+                            .arg(round)
+                            .arg((n + which * 3) % 6)
+                            .toUtf8();
+            files[which] =
+                QDir(tempPath()).filePath(QStringLiteral("part_list_%1_%2.csv").arg(round).arg(which));
+            WriteFile(files[which], text);
+        }
+        QProcess programs[2];
+        for (int which = 0; which < 2; ++which) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("VORANTA_DATA_DIR", folder().path());
+            programs[which].setProcessEnvironment(env);
+            programs[which].start(VORANTA_CLI, {"import", files[which], "--yes"});
+        }
+        for (QProcess& program : programs) {
+            ASSERT_TRUE(program.waitForFinished(120000));
+            EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+        }
+    }
+    Connection connection;
+    QString error;
+    ASSERT_TRUE(connection.open(folder().filePath("voranta.db"), false, &error)) << error.toStdString();
+    EXPECT_EQ(QueryValue(connection.db(), "SELECT COUNT(*) FROM [Material]").toInt(), 18);
+    EXPECT_EQ(QueryColumn(connection.db(), "SELECT [Material] || ' ' || [Thickness] FROM [Material] GROUP BY "
+                                           "[Material], [TH] HAVING COUNT(*) > 1"),
+              QStringList());
+    // Every part points at the one sheet of its material.
+    EXPECT_EQ(QueryValue(connection.db(), "SELECT COUNT(*) FROM [Parts] JOIN [Material] USING ([MaterialID]) "
+                                          "WHERE [Parts].[SavedMaterial] = [Material].[Material]")
+                  .toInt(),
+              6 * 1500);
+}
+
 } // namespace
