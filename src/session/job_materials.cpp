@@ -118,6 +118,13 @@ Session::PartsRead Session::OpenJobParts() {
         ~Restore() { parts.setHideFiltered(hidden); }
     } restore{m_parts, hidden};
 
+    // The parts pointed at their sheets are saved in one transaction, opened at the first save (opening a
+    // job whose parts point at their sheets writes nothing); what was saved before a stop is kept.
+    std::optional<SqlSavepoint> saving;
+    const auto finish = [&saving](PartsRead result) {
+        if (saving && !saving->commit()) return PartsRead::Failed;
+        return result;
+    };
     QString previousName;
     double previousThickness = 0;
     int previousId = -1;
@@ -140,8 +147,8 @@ Session::PartsRead Session::OpenJobParts() {
             const bool listed = found.isFound();
             if (!listed) found = LocateMaterialByName(name, thickness);
             if (found.status == MaterialLookup::Missing) found = AddMissingMaterial(name, thickness);
-            if (found.status == MaterialLookup::Refused) return PartsRead::MaterialRefused;
-            if (!found.isFound()) return PartsRead::Failed;
+            if (found.status == MaterialLookup::Refused) return finish(PartsRead::MaterialRefused);
+            if (!found.isFound()) return finish(PartsRead::Failed);
             id = found.materialId;
             if (!listed) AddMaterialEntry(id, name, thickness);
             previousName = name;
@@ -150,14 +157,22 @@ Session::PartsRead Session::OpenJobParts() {
             first = false;
         }
         if (id == storedId) continue;
+        if (!saving) {
+            saving.emplace(m_data.db());
+            if (!saving->isActive()) {
+                m_data.prompter().inform(saving->errorString());
+                return PartsRead::Failed;
+            }
+        }
         if (!m_parts.locateKey(key) || !m_parts.setValue(PartModel::MaterialID, id) || !m_parts.save()) {
             m_parts.cancel();
-            return PartsRead::Failed;
+            return finish(PartsRead::Failed);
         }
     }
+    const PartsRead result = finish(PartsRead::Done);
     m_parts.CountFiltered();
     m_parts.CountSelected();
-    return PartsRead::Done;
+    return result;
 }
 
 Session::PartsRead Session::RebuildMaterialsList() {
