@@ -91,8 +91,11 @@ bool readNames(const QSqlDatabase& db, const QString& sql, QHash<int, QString>& 
 
 PartModel::PartModel(DataModule& data, QObject* parent)
     : RecordModel(data, {"Parts", kFields, kDerived, Dataset::Parts}, parent) {
-    // The grid always shows the parts of the current job.
-    connect(&data, &DataModule::currentJobChanged, this, [this] { refresh(); });
+    // The grid always shows the parts of the current job, once it has been read at all: a program that
+    // shows no grid (the command line) never holds a job's parts.
+    connect(&data, &DataModule::currentJobChanged, this, [this] {
+        if (isActive()) refresh();
+    });
 }
 
 std::span<const TitleSort> PartModel::titleSorts() {

@@ -138,6 +138,7 @@ PartsImportResult Session::ImportPartsFile(const QString& file, const QString& j
             if (!m_materialsList.isEmpty()) m_materialsList.select(0);
         }
     }
+    rows = {}; // stored: let go before the grid reads them again
     clearOptimizationLists();
     emit materialsListChanged();
 
@@ -151,7 +152,9 @@ PartsImportResult Session::ImportPartsFile(const QString& file, const QString& j
     QString why;
     if (!m_edgingList.RebuildEdgingList(m_data.db(), &why)) m_data.prompter().inform(why);
     m_materials.refresh();
-    m_parts.refresh();
+    // The grid shows the new job's parts; a session whose grid was never read (the command line) does not
+    // read them.
+    if (m_parts.isActive()) m_parts.refresh();
     m_parts.CountFiltered();
     m_parts.CountSelected();
     return result;

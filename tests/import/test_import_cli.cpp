@@ -35,13 +35,16 @@ TEST_F(ImportCliTest, TheExampleImportsIntoTheJobNamedAfterTheFile) {
 
 TEST_F(ImportCliTest, BadInputAndUnknownConfigurationsExitWithTwo) {
     const QString bad = QDir(tempPath()).filePath("bad_part_list.csv");
-    WriteFile(bad, "#,Cabinet,Item,Quantity,Width,Height\n1,1,Side,1,560,720\n2,1,Top,1,abc,564\n");
+    WriteFile(bad, "#,Cabinet,Item,Quantity,Width,Height\n1,1,Side,1,560,720\n2,1,Top,1000000000,560,564\n");
     struct Case {
         QStringList args;
         const char* message;
     };
     const Case cases[] = {
-        {{bad}, "voranta-cli import: bad_part_list.csv line 3: Width \"abc\" is not a length"},
+        {{bad},
+         "voranta-cli import: bad_part_list.csv line 3: Quantity \"1000000000\" is more than the 10000 "
+         "pieces a "
+         "line may ask for"},
         {{bad, "--config", "Nope"}, "voranta-cli import: There is no import configuration named \"Nope\""},
         {{bad, "--job"}, "voranta-cli import: expected"},
         {{}, "voranta-cli import: expected"},
@@ -52,6 +55,21 @@ TEST_F(ImportCliTest, BadInputAndUnknownConfigurationsExitWithTwo) {
         EXPECT_TRUE(result.err.startsWith(c.message)) << result.err.toStdString();
     }
     EXPECT_EQ(RunCli(folder(), {"jobs"}).out.count("bad_part_list"), 0);
+}
+
+TEST_F(ImportCliTest, SizesThatDoNotEvaluateArePrintedAsWarningsAndTheImportSucceeds) {
+    const QString file = QDir(tempPath()).filePath("odd_part_list.csv");
+    WriteFile(file, "#,Cabinet,Item,Quantity,Width,Height\n1,1,Side,1,560,720\n2,1,Top,1,abc,564\n"
+                    "3,1,Back,1,560,7OO\n");
+    const CliResult result = import({file});
+    EXPECT_EQ(result.code, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.out.contains("parts: 3 rows")) << result.out.toStdString();
+    EXPECT_TRUE(result.out.contains(
+        "  warning: odd_part_list.csv line 3: Width \"abc\" is not a length; stored as 0\n"))
+        << result.out.toStdString();
+    EXPECT_TRUE(result.out.contains(
+        "  warning: odd_part_list.csv line 4: Length \"7OO\" is not a length; stored as 0\n"))
+        << result.out.toStdString();
 }
 
 TEST_F(ImportCliTest, AnImportThatWouldAskForItsConfigurationSaysSo) {
