@@ -54,7 +54,7 @@ struct LargeJob {
         data = std::make_unique<DataModule>(*database, prompter);
         JobStore jobs(*data);
         if (!jobs.addJob(QStringLiteral("Large")) || !jobs.selectJob(QStringLiteral("Large"))) return false;
-        const QSqlDatabase db = data->db();
+        QSqlDatabase db = data->db();
         QSqlQuery sheet(db);
         sheet.prepare(
             QStringLiteral("INSERT INTO [Material] ([Material], [Width], [Length], [Thickness], [Kerf], "

@@ -5,6 +5,7 @@
 #include "core/units.h"
 #include "data/connection.h"
 #include "data/edging_list.h"
+#include "optimizer/material_stock.h"
 #include "optimizer/optimize_material.h"
 #include "optimizer/plan_store.h"
 #include "rules/cnc_switches.h"
@@ -185,6 +186,22 @@ TEST_F(SessionMaterialsTest, AddingAMissingSheetLooksForItAgainInsideTheWriteTra
     const int ply = add.lastInsertId().toInt();
     EXPECT_EQ(session->AddMissingMaterial("Ply", 18).materialId, ply);
     EXPECT_EQ(materialCount(), 1);
+}
+
+TEST_F(SessionMaterialsTest, WhereADatabaseHoldsASheetTwiceEveryLookupTakesTheFirst) {
+    // Written by an earlier program: the same sheet twice, with two texts of its thickness.
+    const int first = addMaterial("Ply", "18.0");
+    addMaterial("Ply", "18", {{"Length", "2000.0"}, {"HT", 2000.0}});
+    const int part = addPart("001", {{"SavedMaterial", "Ply"}, {"Thickness", "18.0"}, {"MaterialID", 0}});
+    auto session = openSession();
+    ASSERT_EQ(session->RebuildMaterialsList(), Session::PartsRead::Done);
+    EXPECT_EQ(partValue(part, "MaterialID").toInt(), first);
+    EXPECT_EQ(session->materialsList().at(0).materialId, first);
+    EXPECT_EQ(session->materials().locateByNameAndThickness("Ply", 18), first);
+    const std::optional<SheetStock> stock = LoadMaterialStock(db(), "Ply", 18, {});
+    ASSERT_TRUE(stock);
+    EXPECT_EQ(stock->job.sheetLength, 2440);
+    EXPECT_EQ(materialCount(), 2);
 }
 
 TEST_F(SessionMaterialsTest, LinesAreFoundByExactNameAndThicknessToTheThousandth) {
