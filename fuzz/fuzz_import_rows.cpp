@@ -47,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (ConvertImportText(text, QStringLiteral("fuzz.csv"), config, eval, rules, file, error)) {
         FUZZ_CHECK(!file.parts.isEmpty());
         int previous = 0;
-        for (const ImportedPart& part : file.parts) {
+        for (qsizetype i = 0; i < file.parts.size(); ++i) {
+            const ImportedPart part = file.parts[i];
             FUZZ_CHECK(part.line > previous); // lines in file order, counted from 1
             previous = part.line;
             FUZZ_CHECK(part.values[SlotPartId].toString().size() >= 3);

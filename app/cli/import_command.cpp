@@ -65,11 +65,8 @@ int ImportCommand(const QStringList& arguments) {
     ArgumentPrompter prompter(yes);
     OpenJobs jobs(prompter);
     if (!jobs.open("import")) return 2;
+    // No grid is shown, so none is read: the import reads the sheets it needs itself.
     Session& session = jobs.startup().session();
-    if (!session.open()) {
-        OpenJobs::fail("import", QStringLiteral("cannot read the sheets and edgings"));
-        return 2;
-    }
     if (!session.ConfirmImportIntoJob(jobName)) return 2;
 
     const PartsImportResult result = session.ImportPartsFile(file, jobName, configName);

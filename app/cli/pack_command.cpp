@@ -209,9 +209,9 @@ int PackCommand(const QStringList& arguments) {
     }
     if (o.kerf >= 0) inst.job.kerf = o.kerf;
     if (o.trim >= 0) inst.job.trim = o.trim;
-    if (inst.job.stockLength() <= 0 || inst.job.stockWidth() <= 0) {
-        std::fprintf(stderr, "voranta-cli pack: %s: the trim leaves nothing of the sheet\n",
-                     shown(o.file).constData());
+    // The options may have changed kerf and trim: the job is checked again as it will be packed.
+    if (const QString fault = CheckPackingJob(inst.job); !fault.isEmpty()) {
+        std::fprintf(stderr, "voranta-cli pack: %s: %s\n", shown(o.file).constData(), qPrintable(fault));
         return 2;
     }
 

@@ -5,6 +5,7 @@
 #include "open_jobs.h"
 
 #include "core/expr_eval.h"
+#include "core/limits.h"
 #include "core/units.h"
 #include "data/edging_model.h"
 #include "data/material_model.h"
@@ -27,6 +28,10 @@ std::optional<QString> lengthText(const char* command, const QString& what, cons
     double mm = 0;
     if (!ParseLength(eval, Millimetres, text, message, mm) || mm < 0 || (mm == 0 && !mayBeZero)) {
         fail(command, QStringLiteral("%1 \"%2\" is not a length in millimetres").arg(what, typed));
+        return std::nullopt;
+    }
+    if (mm > kMaxLengthMm) {
+        fail(command, QStringLiteral("%1 \"%2\" is more than %3 mm").arg(what, typed).arg(kMaxLengthMm));
         return std::nullopt;
     }
     return LengthStorageText(mm);
@@ -164,7 +169,9 @@ int OffcutsCommand(const QStringList& args) {
     const auto width = lengthText(command, "width", n->positional[4]);
     bool ok = true;
     const int quantity = n->value("--quantity", "1").toInt(&ok);
-    if (!ok || quantity < 1) return fail(command, "--quantity expects a whole number from 1");
+    if (!ok || quantity < 1 || quantity > kMaxRowQuantity)
+        return fail(command,
+                    QStringLiteral("--quantity expects a whole number from 1 to %1").arg(kMaxRowQuantity));
     if (!thickness || !length || !width) return 2;
     ArgumentPrompter prompter(true);
     OpenJobs jobs(prompter);

@@ -16,7 +16,9 @@ constexpr char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x
                                       0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                       0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-QString DecodeCp1252(const QByteArray& bytes) {
+} // namespace
+
+QString DecodeWindows1252(QByteArrayView bytes) {
     QString text(bytes.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const auto b = static_cast<unsigned char>(bytes[i]);
@@ -24,8 +26,6 @@ QString DecodeCp1252(const QByteArray& bytes) {
     }
     return text;
 }
-
-} // namespace
 
 QString DecodeImportText(const QByteArray& bytes) {
     if (std::optional<QStringConverter::Encoding> bom = QStringConverter::encodingForData(bytes)) {
@@ -36,7 +36,7 @@ QString DecodeImportText(const QByteArray& bytes) {
     QStringDecoder utf8(QStringConverter::Utf8);
     const QString text = utf8.decode(bytes);
     if (!utf8.hasError()) return text;
-    return DecodeCp1252(bytes);
+    return DecodeWindows1252(bytes);
 }
 
 QStringList SplitDelimitedLine(const QString& line, QChar delimiter) {

@@ -12,11 +12,13 @@ class TExprEval;
 // UTF-8 or UTF-16 when the bytes start with a byte-order mark, UTF-8 when they are valid UTF-8, else
 // Windows-1252 (what the design program writes on Windows).
 QString DecodeImportText(const QByteArray& bytes);
+// Windows-1252 bytes as text; the five bytes the code page leaves undefined keep their Latin-1 value.
+QString DecodeWindows1252(QByteArrayView bytes);
 
 // Splits one line at the delimiter. Blanks do not separate and are kept; a field that starts with a double
 // quote runs to the closing quote, a doubled quote inside standing for one, and whatever follows the closing
 // quote up to the next delimiter is kept after it. A delimiter at the very end gives a last, empty field;
-// an empty line gives no field.
+// an empty line gives no field. DelimitedReader splits whole files the same way, with quoted line breaks.
 QStringList SplitDelimitedLine(const QString& line, QChar delimiter);
 
 // A whole number with an optional sign and surrounding blanks, within the range of int; none otherwise.

@@ -2,6 +2,7 @@
 #include "data/material_model.h"
 
 #include "core/units.h"
+#include "data/material_lookup.h"
 #include "data/parts_records.h"
 
 namespace {
@@ -51,11 +52,15 @@ bool MaterialModel::LocateMaterial(int materialId) {
 }
 
 int MaterialModel::locateByNameAndThickness(const QString& name, double thickness) {
-    const double wanted = RoundHalfAway(thickness, 3);
-    const bool found = locate([&](const Record& r) {
-        return text(r, Material) == name && RoundHalfAway(ReadStorageLength(text(r, Thickness)), 3) == wanted;
-    });
-    return found ? currentKey() : -1;
+    QString error;
+    const MaterialResolution found = FindSheet(data().db(), name, thickness, &error);
+    if (!found.isFound()) {
+        if (found.status == MaterialLookup::Failed) fail(error);
+        return -1;
+    }
+    // Another program may have added the sheet since the rows were read.
+    if (rowOfKey(found.materialId) < 0 && !refresh()) return -1;
+    return locateKey(found.materialId) ? found.materialId : -1;
 }
 
 void MaterialModel::initRecord(Record& r) {

@@ -31,8 +31,8 @@ public:
     explicit MaterialModel(DataModule& data, QObject* parent = nullptr);
 
     bool LocateMaterial(int materialId);
-    // Makes current the row whose name is exactly that name and whose thickness is that thickness (to the
-    // thousandth); its MaterialID, or -1.
+    // Makes current the sheet FindSheet finds (as stored now, reading the rows again when another program
+    // added it); its MaterialID, or -1.
     int locateByNameAndThickness(const QString& name, double thickness);
     // Why a sheet may not be added under that name (parts find their sheet by name, so a nameless one
     // could never be found), empty when it may. The grid lets a new row stay nameless until it is named.

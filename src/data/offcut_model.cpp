@@ -1,6 +1,7 @@
 // The Partial rows of the current material and their save and delete rules.
 #include "data/offcut_model.h"
 
+#include "core/limits.h"
 #include "core/units.h"
 #include "data/material_model.h"
 
@@ -16,7 +17,7 @@ constexpr FieldSpec kFields[] = {
     f::Length(O::Length, "Length"),
     f::Real(O::WD, "WD"),
     f::Real(O::HT, "HT"),
-    f::Int(O::Quantity, "Quantity", 0),
+    f::Int(O::Quantity, "Quantity", 0, kMaxRowQuantity),
     f::Text(O::Note, "Note"),
 };
 static_assert(FieldsInColumnOrder(kFields) && std::size(kFields) == O::Width_);

@@ -1,6 +1,7 @@
 // The parts of the current job: columns, save and delete rules, numbering, cloning and counts.
 #include "data/part_model.h"
 
+#include "core/limits.h"
 #include "core/units.h"
 #include "data/edging_list.h"
 #include "data/part_types.h"
@@ -19,7 +20,7 @@ namespace f = fields;
 // clang-format off
 constexpr FieldSpec kFields[] = {
     f::Key(P::ID, "ID"),                   f::Fixed(P::ProjectID, "ProjectID"),
-    f::Text(P::PartID, "PartID", 50),      f::Int(P::Quantity, "Quantity", 0),
+    f::Text(P::PartID, "PartID", 50),      f::Int(P::Quantity, "Quantity", 0, kMaxRowQuantity),
     f::Length(P::Thickness, "Thickness"),  f::Length(P::Width, "Width"),
     f::Length(P::Length, "Length"),        f::Real(P::TH, "TH"),
     f::Real(P::WD, "WD"),                  f::Real(P::HT, "HT"),
@@ -90,8 +91,11 @@ bool readNames(const QSqlDatabase& db, const QString& sql, QHash<int, QString>& 
 
 PartModel::PartModel(DataModule& data, QObject* parent)
     : RecordModel(data, {"Parts", kFields, kDerived, Dataset::Parts}, parent) {
-    // The grid always shows the parts of the current job.
-    connect(&data, &DataModule::currentJobChanged, this, [this] { refresh(); });
+    // The grid always shows the parts of the current job, once it has been read at all: a program that
+    // shows no grid (the command line) never holds a job's parts.
+    connect(&data, &DataModule::currentJobChanged, this, [this] {
+        if (isActive()) refresh();
+    });
 }
 
 std::span<const TitleSort> PartModel::titleSorts() {

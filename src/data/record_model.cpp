@@ -1,6 +1,7 @@
 // Reading, showing, ordering and typing into the rows of a record table.
 #include "data/record_model.h"
 
+#include "core/limits.h"
 #include "core/units.h"
 
 #include <QSqlError>
@@ -92,6 +93,8 @@ bool RecordModel::refresh() {
     const int oldRow = m_current;
     beginResetModel();
     m_rows = std::move(rows);
+    m_keyRows.clear();
+    reindexFrom(0);
     m_active = true;
     m_current = rowOfKey(key);
     if (m_current < 0 && !m_rows.empty()) m_current = std::clamp(oldRow, 0, rowCount() - 1);
@@ -126,9 +129,21 @@ int RecordModel::currentKey() const {
 
 int RecordModel::rowOfKey(int key) const {
     if (key <= 0) return -1;
-    for (std::size_t i = 0; i < m_rows.size(); ++i)
-        if (integer(m_rows[i], 0) == key) return int(i);
-    return -1;
+    const int row = m_keyRows.value(key, -1);
+    Q_ASSERT(row < 0 || integer(m_rows[std::size_t(row)], 0) == key);
+    return row;
+}
+
+void RecordModel::reindexFrom(int from, int to) {
+    const int end = to < 0 ? rowCount() : std::min(to, rowCount());
+    for (int row = std::max(from, 0); row < end; ++row)
+        if (const int key = integer(m_rows[std::size_t(row)], 0); key > 0) m_keyRows.insert(key, row);
+}
+
+void RecordModel::eraseRow(int row) {
+    m_keyRows.remove(integer(m_rows[std::size_t(row)], 0));
+    m_rows.erase(m_rows.begin() + row);
+    reindexFrom(row);
 }
 
 bool RecordModel::locateKey(int key) {
@@ -192,6 +207,7 @@ bool RecordModel::sortBy(const QString& fieldList) {
         sorted.push_back(std::move(m_rows[std::size_t(permutation[i])]));
     }
     m_rows = std::move(sorted);
+    reindexFrom(0);
     const QModelIndexList before = persistentIndexList();
     QModelIndexList after;
     for (const QModelIndex& i : before)
@@ -317,6 +333,13 @@ bool RecordModel::convertInput(int column, const QVariant& input, QVariant& stor
         }
         if (mm < 0) {
             error = QStringLiteral("%1 cannot be negative.").arg(name);
+            return false;
+        }
+        if (mm > kMaxLengthMm) {
+            const int unit = m_data.lengthUnit();
+            error = QStringLiteral("%1 cannot be more than %2%3.")
+                        .arg(name, FormatLength(unit, kMaxLengthMm),
+                             unit == Millimetres ? QStringLiteral(" mm") : QStringLiteral("\""));
             return false;
         }
         stored = LengthStorageText(mm);

@@ -8,6 +8,7 @@
 #include "data/sort_fields.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QVariantList>
 
 #include <functional>
@@ -58,6 +59,7 @@ public:
     int currentKey() const;
     // Moves to a row, saving a pending edit first; false when that save fails.
     bool setCurrentRow(int row);
+    // The row of a saved record by its key, at once however many rows there are; -1 when not shown.
     int rowOfKey(int key) const;
     bool locateKey(int key);
     // Moves to the first row that matches.
@@ -154,6 +156,9 @@ private:
     bool lessThan(const Record& a, const Record& b) const;
     // After a save: drops the row when the filter hides it, else moves it to its place in the order.
     void settle(int row);
+    // Keeps m_keyRows true after rows moved or left: the rows from `from` up to `to` (all when -1).
+    void reindexFrom(int from, int to = -1);
+    void eraseRow(int row);
     void rowChanged(int row);
 
     DataModule& m_data;
@@ -161,8 +166,9 @@ private:
     QStringList m_fieldNames;
     QString m_selectSql, m_insertSql, m_updateSql, m_deleteSql;
     std::vector<Record> m_rows;
-    Record m_original;   // the row before the pending edit
-    int m_returnKey = 0; // the row that was current before an insert
+    QHash<int, int> m_keyRows; // the row of every saved record by key
+    Record m_original;         // the row before the pending edit
+    int m_returnKey = 0;       // the row that was current before an insert
     QList<SortField> m_sort;
     QString m_sortText;
     QString m_error;

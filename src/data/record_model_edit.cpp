@@ -125,7 +125,7 @@ void RecordModel::reportPostFailure(const QString& databaseError) {
 void RecordModel::settle(int row) {
     if (!accepts(m_rows[std::size_t(row)])) {
         beginRemoveRows({}, row, row);
-        m_rows.erase(m_rows.begin() + row);
+        eraseRow(row);
         endRemoveRows();
         m_current = m_rows.empty() ? -1 : std::min(row, rowCount() - 1);
         return;
@@ -142,6 +142,7 @@ void RecordModel::settle(int row) {
     Record moving = std::move(m_rows[std::size_t(row)]);
     m_rows.erase(m_rows.begin() + row);
     m_rows.insert(m_rows.begin() + dest, std::move(moving));
+    reindexFrom(std::min(row, dest), std::max(row, dest) + 1);
     endMoveRows();
     m_current = dest;
 }
@@ -163,6 +164,7 @@ bool RecordModel::save() {
         reportPostFailure(error);
         return false;
     }
+    if (inserting) m_keyRows.insert(integer(r, 0), row);
     m_state = EditState::Browse;
     m_original.clear();
     const Record saved = r;
@@ -179,7 +181,7 @@ void RecordModel::cancel() {
     if (m_state == EditState::Insert) {
         const int row = m_current;
         beginRemoveRows({}, row, row);
-        m_rows.erase(m_rows.begin() + row);
+        eraseRow(row);
         endRemoveRows();
         m_current = rowOfKey(m_returnKey);
         if (m_current < 0 && !m_rows.empty()) m_current = std::min(row, rowCount() - 1);
@@ -215,7 +217,7 @@ bool RecordModel::remove() {
         return false;
     }
     beginRemoveRows({}, row, row);
-    m_rows.erase(m_rows.begin() + row);
+    eraseRow(row);
     endRemoveRows();
     m_current = m_rows.empty() ? -1 : std::min(row, rowCount() - 1);
     afterDelete(r);

@@ -6,8 +6,14 @@
 
 class SqlSavepoint {
 public:
+    // Deferred: outside a transaction, the database is locked for writing by the first write. Immediate:
+    // outside a transaction, it is locked for writing at once (waiting for another program's write to end),
+    // so that what is read inside cannot change before it is written: a find-or-add decided inside holds
+    // under concurrency. Inside a transaction both are a savepoint of it.
+    enum class Lock { Deferred, Immediate };
+
     // Opens the savepoint; check isActive() (errorString() says why it could not be opened).
-    explicit SqlSavepoint(const QSqlDatabase& db);
+    explicit SqlSavepoint(const QSqlDatabase& db, Lock lock = Lock::Deferred);
     // Undoes every change made since the savepoint unless commit() succeeded.
     ~SqlSavepoint();
     SqlSavepoint(const SqlSavepoint&) = delete;
@@ -28,4 +34,5 @@ private:
     QString m_error;
     bool m_active = false;
     bool m_beginsTransaction = false; // known only on SQLite's own handle
+    bool m_ownsTransaction = false; // began with BEGIN IMMEDIATE: ends with COMMIT or ROLLBACK
 };

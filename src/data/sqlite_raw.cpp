@@ -371,6 +371,16 @@ void SqliteStatement::bind(int index, const QVariant& value) {
     }
 }
 
+void SqliteStatement::bindText(int index, QByteArrayView utf8) {
+    if (m_query) {
+        m_query->bindValue(index, utf8.isEmpty() ? QString(QLatin1String("")) : QString::fromUtf8(utf8));
+        return;
+    }
+    if (!m_statement) return;
+    sqlite3_bind_text(m_statement, index + 1, utf8.isEmpty() ? "" : utf8.data(), int(utf8.size()),
+                      SQLITE_TRANSIENT);
+}
+
 bool SqliteStatement::exec() {
     if (m_query) {
         const bool ok = m_query->exec();

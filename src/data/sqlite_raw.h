@@ -60,6 +60,8 @@ public:
     QString errorString() const { return m_error; }
     // Binds the value of the index-th placeholder, counted from 0.
     void bind(int index, const QVariant& value);
+    // Binds UTF-8 text without a copy into a QString; empty text binds the empty text, never null.
+    void bindText(int index, QByteArrayView utf8);
     // Runs the statement with the values bound, then clears them for the next row.
     bool exec();
 

@@ -2,12 +2,22 @@
 #include "import/import_dialog_state.h"
 
 #include "core/file_read.h"
+#include "data/delimited_reader.h"
 #include "data/import_fields.h"
 #include "data/settings.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <limits>
+
+namespace {
+
+// The start of the file the preview keeps.
+constexpr qsizetype kPreviewCharacters = 1 << 20;
+
+} // namespace
 
 ImportDialogState::ImportDialogState(const QSqlDatabase& db, Settings& settings, Prompter& prompter,
                                      QObject* parent)
@@ -39,10 +49,8 @@ bool ImportDialogState::open(const QString& path) {
     QFile file(path);
     QString error;
     if (!OpenToRead(file, &error)) return fail(error);
-    QString text = DecodeImportText(file.readAll());
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(u'\r', u'\n');
-    m_lines = text.split(u'\n');
+    // The preview shows the first two records; the start of the file holds them.
+    m_text = DecodeImportText(file.readAll()).left(kPreviewCharacters);
     return loadConfig(m_openedName);
 }
 
@@ -73,19 +81,22 @@ bool ImportDialogState::loadConfig(const QString& name) {
 
 void ImportDialogState::readPreview() {
     const QChar delimiter = m_current.delimiter.isEmpty() ? QChar() : m_current.delimiter[0];
-    const auto fieldsOf = [&](int line) {
-        QStringList fields =
-            line < m_lines.size() ? SplitDelimitedLine(m_lines[line], delimiter) : QStringList();
-        for (QString& field : fields)
+    // Records as the import reads them: a quoted field may hold line breaks.
+    DelimitedReader reader(delimiter, std::numeric_limits<int>::max());
+    reader.setText(m_text);
+    const auto fieldsOfNext = [&] {
+        DelimitedRecord record;
+        if (!reader.next(record)) return QStringList();
+        for (QString& field : record.fields)
             field = field.trimmed();
-        return fields;
+        return record.fields;
     };
     const QString ignore = QLatin1Char('<') + translated(import_text::kIgnore) + QLatin1Char('>');
-    m_columnNames = QStringList{ignore} + fieldsOf(0);
+    m_columnNames = QStringList{ignore} + fieldsOfNext();
     m_matchNames.clear();
     for (const QString& name : std::as_const(m_columnNames))
         m_matchNames << name.toLower();
-    m_examples = QStringList{QString()} + fieldsOf(1);
+    m_examples = QStringList{QString()} + fieldsOfNext();
     m_choiceTexts = QStringList{ignore};
     for (qsizetype k = 1; k < m_examples.size(); ++k)
         m_choiceTexts << translated(import_text::kColumnChoice).arg(k).arg(m_examples[k]);

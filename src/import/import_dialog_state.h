@@ -120,7 +120,7 @@ private:
     QString m_error;
 
     QString m_path;
-    QStringList m_lines;
+    QString m_text; // the start of the file
     QStringList m_names;
     int m_selected = -1;
     QString m_openedName;

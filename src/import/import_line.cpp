@@ -1,10 +1,13 @@
 // Converting one line of a parts file into the values of a part row.
 #include "import/import_line.h"
 
+#include "core/limits.h"
 #include "core/units.h"
 #include "data/import_fields.h"
 #include "import/import_part_rules.h"
 #include "import/list_rewriting.h"
+
+#include <cmath>
 
 namespace {
 
@@ -16,6 +19,16 @@ bool IsDrawerPart(int partType) {
 QString Number3(const QString& text) {
     const std::optional<int> n = ReadImportInteger(text);
     return n ? QString::asprintf("%03d", *n) : QStringLiteral("000");
+}
+
+// Digits with an optional plus sign: a count, however large.
+bool IsPositiveWholeNumber(const QString& text) {
+    const QString t = text.trimmed();
+    const qsizetype first = t.startsWith(u'+') ? 1 : 0;
+    if (first == t.size()) return false;
+    for (qsizetype i = first; i < t.size(); ++i)
+        if (t[i] < u'0' || t[i] > u'9') return false;
+    return true;
 }
 
 QString Caption(int slot) {
@@ -44,17 +57,40 @@ bool ConvertImportLine(const std::array<QString, kImportSlotCount>& texts, const
                        TExprEval& eval, ImportPartRules& rules, ImportedPart& part, QString& error,
                        QStringList& warnings) {
     // The part type chooses the Corners pattern, so whole numbers come first.
+    bool thicknessUnread = false;
     for (int slot = 0; slot < kImportSlotCount; ++slot) {
         const QString& text = texts[std::size_t(slot)];
         QVariant& value = part.values[std::size_t(slot)];
         switch (kImportSlots[std::size_t(slot)].kind) {
-        case SlotKind::Integer:
-            value = ReadImportInteger(text).value_or(0);
+        case SlotKind::Integer: {
+            const std::optional<int> n = ReadImportInteger(text);
+            if (slot == SlotQuantity && (n ? *n > kMaxRowQuantity : IsPositiveWholeNumber(text))) {
+                error = QStringLiteral("%1 \"%2\" is more than the %3 pieces a line may ask for")
+                            .arg(Caption(slot), text)
+                            .arg(kMaxRowQuantity);
+                return false;
+            }
+            value = n.value_or(0);
             break;
+        }
         case SlotKind::Length: {
             const std::optional<double> mm = ReadImportLength(eval, text, config.inches());
             if (!mm) {
-                error = QStringLiteral("%1 \"%2\" is not a length").arg(Caption(slot), text);
+                value = 0.0;
+                if (slot == SlotThickness) {
+                    thicknessUnread = true;
+                    warnings << QStringLiteral("%1 \"%2\" is not a length; stored as 0, the part without a "
+                                               "material")
+                                    .arg(Caption(slot), text);
+                } else {
+                    warnings
+                        << QStringLiteral("%1 \"%2\" is not a length; stored as 0").arg(Caption(slot), text);
+                }
+                break;
+            }
+            if (!std::isfinite(*mm) || std::abs(*mm) > kMaxLengthMm) {
+                error =
+                    QStringLiteral("%1 \"%2\" is more than %3 mm").arg(Caption(slot), text).arg(kMaxLengthMm);
                 return false;
             }
             value = RoundHalfAway(*mm, 3);
@@ -74,6 +110,7 @@ bool ConvertImportLine(const std::array<QString, kImportSlotCount>& texts, const
             break;
         }
     }
+    if (thicknessUnread) part.values[SlotMaterial] = QString();
     const int partType = part.values[SlotPartType].toInt();
 
     QStringList badLengths;
@@ -121,5 +158,7 @@ bool ConvertImportLine(const std::array<QString, kImportSlotCount>& texts, const
         }
     }
     part.rotate = rules.rotation(partType, part.values[SlotUserFlag].toString());
+    if (!thicknessUnread && part.material().isEmpty())
+        warnings << QStringLiteral("no material; the part was stored without one");
     return true;
 }

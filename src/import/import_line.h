@@ -38,8 +38,11 @@ QStringList SplitImportLine(const QString& line, QChar delimiter);
 // the line has no such field.
 std::array<QString, kImportSlotCount> SlotTexts(const QStringList& fields, const ImportConfig& config);
 
-// Converts the slot texts. False, with error saying which size, when a thickness, width or length does not
-// evaluate. List items that are not lengths are stored as 0 and named in warnings.
+// Converts the slot texts. A thickness, width or length that does not evaluate is stored as 0 and named in
+// warnings; a thickness that does not evaluate leaves the part without a material, so that no sheet of
+// thickness 0 is looked for. List items that are not lengths are stored as 0 and named in warnings as well.
+// False, with error naming the field and its text, for what no one can mean: a size beyond kMaxLengthMm
+// or a quantity beyond kMaxRowQuantity.
 bool ConvertImportLine(const std::array<QString, kImportSlotCount>& texts, const ImportConfig& config,
                        TExprEval& eval, ImportPartRules& rules, ImportedPart& part, QString& error,
                        QStringList& warnings);

@@ -1,34 +1,37 @@
 #pragma once
-// Reading a parts file into part rows: the whole file is converted first, so that a line that cannot be
+// Reading a parts file into part rows: the whole file is converted first, so that a file that cannot be
 // read stops the import before anything is written; then the rows go into the job in one transaction.
 
 #include "data/material_lookup.h"
 #include "import/import_config.h"
 #include "import/import_line.h"
+#include "import/imported_rows.h"
 
-#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
-
-#include <span>
 
 class ImportPartRules;
 class TExprEval;
 
 // The converted lines of a file.
 struct ImportedFile {
-    QList<ImportedPart> parts;
-    int skippedLines = 0; // lines with text but fewer than two fields
+    ImportedRows parts;
+    int skippedLines = 0; // records with text but fewer than two fields
+    int usableParts = 0;  // lines that give a part with a width, a length and a quantity above 0
     QStringList warnings; // one line each, naming file and line
 };
 
-// Converts the text of a parts file (fileName only names it in messages). False, with error naming the
-// file and line (counted from 1), for a configuration without a delimiter, a size that does not evaluate,
-// a file without part lines and one whose lines all have fewer than two fields.
+// Converts the records of a parts file (fileName only names it in messages), holding only the converted
+// rows. Records are split as DelimitedReader splits them, so a quoted field may hold line breaks. Sizes
+// that do not evaluate are stored as 0 and listed in the warnings with file, line, field and text. False,
+// with error naming the file and, where there is one, the line (counted from 1), for a configuration
+// without a delimiter, a quantity or size beyond the limits of core/limits.h, a file without part lines
+// and one whose lines all have fewer than two fields (wrong delimiter).
 bool ConvertImportText(const QString& text, const QString& fileName, const ImportConfig& config,
                        TExprEval& eval, ImportPartRules& rules, ImportedFile& out, QString& error);
-// Reads and decodes the file, then ConvertImportText.
+// Reads the file a piece at a time and converts it as ConvertImportText does. Also refuses a file that
+// cannot be read and one in which no line gives a part that can be cut (no usable part).
 bool ReadImportFile(const QString& path, const ImportConfig& config, TExprEval& eval, ImportPartRules& rules,
                     ImportedFile& out, QString& error);
 
@@ -69,6 +72,5 @@ struct ImportWriteResult {
 // Appends the rows to the job as saved parts: the material resolved whenever name or thickness changes
 // from the line before, the part's thickness and material name taken from its sheet. A line without a
 // material name is stored without a material. One transaction: a database failure keeps nothing.
-ImportWriteResult WriteImportedParts(const QSqlDatabase& db, int projectId,
-                                     std::span<const ImportedPart> parts, ImportMaterialResolver& resolver,
-                                     const QString& fileName);
+ImportWriteResult WriteImportedParts(const QSqlDatabase& db, int projectId, const ImportedRows& parts,
+                                     ImportMaterialResolver& resolver, const QString& fileName);

@@ -1,6 +1,8 @@
 // Instance reader: strict, with one clear message per fault.
 #include "optimizer/instance_file.h"
 
+#include "core/limits.h"
+
 #include <QFile>
 #include <QList>
 
@@ -19,6 +21,10 @@ bool readCount(const QByteArray& token, int& value) {
     bool ok = false;
     value = token.toInt(&ok);
     return ok;
+}
+
+QString tooLong(const QString& what) {
+    return QStringLiteral("%1 must be at most %2 mm").arg(what).arg(kMaxLengthMm);
 }
 
 int commentNumber(const QByteArray& line, const char* key) {
@@ -65,6 +71,8 @@ bool ParseInstanceText(const QByteArray& text, const QString& name, InstanceFile
             if (!readNumber(f[1], j.sheetLength) || !readNumber(f[2], j.sheetWidth) || j.sheetLength <= 0 ||
                 j.sheetWidth <= 0)
                 return fail(QStringLiteral("sheet length and width must be positive numbers"));
+            if (j.sheetLength > kMaxLengthMm || j.sheetWidth > kMaxLengthMm)
+                return fail(tooLong(QStringLiteral("sheet length and width")));
             for (int i = 3; i < f.size(); ++i) {
                 if (f[i] == "grain") {
                     j.grain = true;
@@ -73,6 +81,8 @@ bool ParseInstanceText(const QByteArray& text, const QString& name, InstanceFile
                     if (!readNumber(f[i + 1], v) || v < 0)
                         return fail(
                             QStringLiteral("%1 must be a number of 0 or more").arg(QString::fromUtf8(f[i])));
+                    if (f[i] == "kerf" && v > kMaxKerfMm)
+                        return fail(QStringLiteral("kerf must be at most %1 mm").arg(kMaxKerfMm));
                     (f[i] == "kerf" ? j.kerf : j.trim) = v;
                     ++i;
                 } else {
@@ -92,8 +102,12 @@ bool ParseInstanceText(const QByteArray& text, const QString& name, InstanceFile
             int quantity;
             if (!readNumber(f[1], length) || !readNumber(f[2], width) || length <= 0 || width <= 0)
                 return fail(QStringLiteral("length and width must be positive numbers"));
+            if (length > kMaxLengthMm || width > kMaxLengthMm)
+                return fail(tooLong(QStringLiteral("length and width")));
             if (!readCount(f[3], quantity) || quantity < 0)
                 return fail(QStringLiteral("quantity must be a whole number of 0 or more"));
+            if (quantity > kMaxRowQuantity)
+                return fail(QStringLiteral("quantity must be at most %1").arg(kMaxRowQuantity));
             if (kind == "offcut") {
                 if (f.size() > 4) return fail(QStringLiteral("unexpected text after the off cut"));
                 out.job.offcuts.push_back({length, width, quantity});
@@ -131,6 +145,11 @@ bool ParseInstanceText(const QByteArray& text, const QString& name, InstanceFile
     }
     if (!haveSheet) {
         error = QStringLiteral("%1: no sheet line").arg(name);
+        return false;
+    }
+    // What no single line shows: the pieces of all lines together.
+    if (const QString fault = CheckPackingJob(out.job); !fault.isEmpty()) {
+        error = QStringLiteral("%1: %2").arg(name, fault);
         return false;
     }
     return true;

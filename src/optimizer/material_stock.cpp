@@ -2,6 +2,7 @@
 #include "optimizer/material_stock.h"
 
 #include "core/units.h"
+#include "data/material_lookup.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -17,20 +18,25 @@ std::optional<SheetStock> LoadMaterialStock(const QSqlDatabase& db, const QStrin
         if (error) *error = why;
         return std::nullopt;
     };
+    // The sheet is found as the materials list found it, whatever text its thickness is stored with.
+    QString why;
+    const MaterialResolution sheet = FindSheet(db, name, thickness, &why);
+    if (sheet.status == MaterialLookup::Failed) return fail(why);
+    if (!sheet.isFound())
+        return fail(QStringLiteral("No sheet of %1 %2").arg(name, SheetThicknessText(thickness)));
+    const int sheetRow = sheet.materialId;
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(
             QStringLiteral("SELECT [MaterialID], [Length], [Width], [KF], [Cost], [WD], [HT], [HasGrain] "
-                           "FROM [Material] WHERE [Material] = ? AND [Thickness] = ? ORDER BY [MaterialID]")))
+                           "FROM [Material] WHERE [MaterialID] = ?")))
         return fail(q.lastError().text());
-    q.addBindValue(name);
-    q.addBindValue(SheetThicknessText(thickness));
+    q.addBindValue(sheetRow);
     if (!q.exec()) return fail(q.lastError().text());
     if (!q.next()) {
         if (q.lastError().isValid()) return fail(q.lastError().text());
         return fail(QStringLiteral("No sheet of %1 %2").arg(name, SheetThicknessText(thickness)));
     }
-    const int sheetRow = q.value(0).toInt();
     SheetStock found;
     PackingJob& job = found.job;
     job.sheetLength = ReadStorageLength(q.value(1).toString());

@@ -25,9 +25,9 @@ struct SheetStock {
     MaterialSheet sheet;
 };
 
-// Finds the sheet row of the material (its name and its thickness as stored) and returns the packing
-// problem without parts: the sheet, trim, kerf, grain and, when wanted, every off cut of the sheet row
-// Quantity times, with the row's cost, kerf, sizes and grain. None when there is no sheet row or the
+// Finds the sheet row of the material (FindSheet: its name, and its thickness as a number) and returns the
+// packing problem without parts: the sheet, trim, kerf, grain and, when wanted, every off cut of the sheet
+// row Quantity times, with the row's cost, kerf, sizes and grain. None when there is no sheet row or the
 // database fails (error says which).
 std::optional<SheetStock> LoadMaterialStock(const QSqlDatabase& db, const QString& name, double thickness,
                                             const StockOptions& options, QString* error = nullptr);

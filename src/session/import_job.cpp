@@ -88,7 +88,8 @@ PartsImportResult Session::ImportPartsFile(const QString& file, const QString& j
     result.skippedLines = rows.skippedLines;
     result.warnings = rows.warnings;
 
-    // The job and its rows in one transaction; on a failure the job that was current stays so.
+    // The job and its rows in one transaction; on a failure the job that was current stays so. It locks the
+    // database for writing from the start, so that the materials found or added inside are those stored.
     const int previousId = m_data.currentJobId();
     const QString previousName = m_data.currentJobName();
     const int previousBits = m_data.jobBits(), previousBits2 = m_data.jobBits2();
@@ -103,7 +104,7 @@ PartsImportResult Session::ImportPartsFile(const QString& file, const QString& j
         return Failed(result, why);
     };
     {
-        SqlSavepoint transaction(m_data.db());
+        SqlSavepoint transaction(m_data.db(), SqlSavepoint::Lock::Immediate);
         if (!transaction.isActive()) return restore(transaction.errorString());
         JobStore jobs(m_data);
         const bool replace = jobs.jobExists(jobName);
@@ -140,6 +141,7 @@ PartsImportResult Session::ImportPartsFile(const QString& file, const QString& j
             if (!m_materialsList.isEmpty()) m_materialsList.select(0);
         }
     }
+    rows = {}; // stored: let go before the grid reads them again
     clearOptimizationLists();
     emit materialsListChanged();
 
@@ -151,7 +153,9 @@ PartsImportResult Session::ImportPartsFile(const QString& file, const QString& j
     QString why;
     if (!m_edgingList.RebuildEdgingList(m_data.db(), &why)) m_data.prompter().inform(why);
     m_materials.refresh();
-    m_parts.refresh();
+    // The grid shows the new job's parts; a session whose grid was never read (the command line) does not
+    // read them.
+    if (m_parts.isActive()) m_parts.refresh();
     m_parts.CountFiltered();
     m_parts.CountSelected();
     return result;

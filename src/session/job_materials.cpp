@@ -7,6 +7,9 @@
 
 #include "data/job_database.h"
 #include "data/parts_records.h"
+#include "data/sql_savepoint.h"
+
+#include <optional>
 
 namespace {
 
@@ -55,6 +58,15 @@ MaterialResolution Session::AddMissingMaterial(const QString& name, double thick
                  translated("Does not exist."),
                  translated(autoAdd ? "Material will be automatically added." : "Please add material.")));
     if (!autoAdd) return {MaterialLookup::Refused, 0};
+    // Looked for again and added inside one write transaction: another program importing or opening a job
+    // at the same time may have added it since, and must not add it a second time.
+    SqlSavepoint adding(m_data.db(), SqlSavepoint::Lock::Immediate);
+    if (!adding.isActive()) {
+        m_data.prompter().inform(adding.errorString());
+        return {MaterialLookup::Failed, 0};
+    }
+    if (const MaterialResolution existing = LocateMaterialByName(name, thickness); existing.isFound())
+        return adding.commit() ? existing : MaterialResolution{MaterialLookup::Failed, 0};
     // A new sheet row starts with the default size and kerf.
     if (!m_materials.insert()) return {MaterialLookup::Failed, 0};
     m_materials.setValue(MaterialModel::Material, name);
@@ -63,6 +75,11 @@ MaterialResolution Session::AddMissingMaterial(const QString& name, double thick
     m_materials.setValue(MaterialModel::HasGrain, false);
     if (!m_materials.save()) {
         m_materials.cancel();
+        return {MaterialLookup::Failed, 0};
+    }
+    if (!adding.commit()) {
+        m_data.prompter().inform(adding.errorString());
+        m_materials.refresh(); // the row was not kept
         return {MaterialLookup::Failed, 0};
     }
     const MaterialResolution added = LocateMaterialByName(name, thickness);
@@ -104,6 +121,13 @@ Session::PartsRead Session::OpenJobParts() {
         ~Restore() { parts.setHideFiltered(hidden); }
     } restore{m_parts, hidden};
 
+    // The parts pointed at their sheets are saved in one transaction, opened at the first save (opening a
+    // job whose parts point at their sheets writes nothing); what was saved before a stop is kept.
+    std::optional<SqlSavepoint> saving;
+    const auto finish = [&saving](PartsRead result) {
+        if (saving && !saving->commit()) return PartsRead::Failed;
+        return result;
+    };
     QString previousName;
     double previousThickness = 0;
     int previousId = -1;
@@ -127,8 +151,8 @@ Session::PartsRead Session::OpenJobParts() {
             const bool listed = found.isFound();
             if (!listed) found = LocateMaterialByName(name, thickness);
             if (found.status == MaterialLookup::Missing) found = AddMissingMaterial(name, thickness);
-            if (found.status == MaterialLookup::Refused) return PartsRead::MaterialRefused;
-            if (!found.isFound()) return PartsRead::Failed;
+            if (found.status == MaterialLookup::Refused) return finish(PartsRead::MaterialRefused);
+            if (!found.isFound()) return finish(PartsRead::Failed);
             id = found.materialId;
             if (!listed) AddMaterialEntry(id, name, thickness);
             previousName = name;
@@ -138,14 +162,22 @@ Session::PartsRead Session::OpenJobParts() {
         }
         // A run that only reads leaves the stored link as it is.
         if (id == storedId || m_data.database().isReadOnly()) continue;
+        if (!saving) {
+            saving.emplace(m_data.db());
+            if (!saving->isActive()) {
+                m_data.prompter().inform(saving->errorString());
+                return PartsRead::Failed;
+            }
+        }
         if (!m_parts.locateKey(key) || !m_parts.setValue(PartModel::MaterialID, id) || !m_parts.save()) {
             m_parts.cancel();
-            return PartsRead::Failed;
+            return finish(PartsRead::Failed);
         }
     }
+    const PartsRead result = finish(PartsRead::Done);
     m_parts.CountFiltered();
     m_parts.CountSelected();
-    return PartsRead::Done;
+    return result;
 }
 
 Session::PartsRead Session::RebuildMaterialsList() {

@@ -110,4 +110,35 @@ TEST(CliPack, BadInputGivesOneLineAndExitTwo) {
     EXPECT_EQ(Cli({"pack", bad}).err.count('\n'), 1);
 }
 
+TEST(CliPack, QuantitiesAndSizesBeyondTheLimitsAreRefusedBeforePacking) {
+    QTemporaryDir dir;
+    struct Case {
+        const char* text;
+        QStringList options;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"sheet 2440 1220\npart 600 300 1000000000\n", {}, ":2: quantity must be at most 10000"},
+        {"sheet 2440 1220\noffcut 600 300 1000000000\n", {}, ":2: quantity must be at most 10000"},
+        {"sheet 2440 1220\npart 1e12 300 1\n", {}, ":2: length and width must be at most 100000 mm"},
+        {"sheet 1e12 1220\npart 600 300 1\n", {}, ":1: sheet length and width must be at most 100000 mm"},
+        {"sheet 2440 1220\npart 600 300 1\n",
+         {"--kerf", "500"},
+         ": A kerf of 500 mm cannot be cut: it must be from 0 to 100 mm"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString path = dir.filePath(QStringLiteral("job%1.txt").arg(++n));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.text);
+        f.close();
+        const CliResult r = Cli(QStringList{"pack"} + c.options + QStringList{path});
+        EXPECT_EQ(r.code, 2);
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_EQ(r.err, "voranta-cli pack: " + path + c.error + "\n");
+    }
+}
+
 } // namespace

@@ -180,6 +180,40 @@ TEST_F(SheetsTest, SavingAnOffCutTiesItToTheSheetItWasMadeFor) {
     EXPECT_TRUE(data().offcutsChanged);
 }
 
+TEST_F(SheetsTest, OffCutQuantitiesAndSizesBeyondTheLimitsAreRefused) {
+    const int oak = addMaterial("Oak", "18.0");
+    insertRow("Partial", {{"MaterialID", oak}, {"Width", "300.0"}, {"Length", "900.0"}, {"Quantity", 2}});
+    ASSERT_TRUE(materials->refresh());
+    ASSERT_TRUE(materials->LocateMaterial(oak));
+    struct Case {
+        int column;
+        const char* typed;
+        const char* message; // empty when taken
+    };
+    const Case cases[] = {
+        {OffcutModel::Quantity, "10000", ""},
+        {OffcutModel::Quantity, "10001", "Quantity must be from 0 to 10000."},
+        {OffcutModel::Quantity, "1000000000", "Quantity must be from 0 to 10000."},
+        {OffcutModel::Width, "100000", ""},
+        {OffcutModel::Width, "100000.5", "Width cannot be more than 100000 mm."},
+        {OffcutModel::Length, "1000*1000", "Length cannot be more than 100000 mm."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        prompter.asked.clear();
+        const QVariant before = offcuts->value(0, c.column);
+        const bool taken = offcuts->setData(offcuts->index(0, c.column), c.typed);
+        EXPECT_EQ(taken, QString(c.message).isEmpty());
+        if (!taken) {
+            EXPECT_EQ(offcuts->value(0, c.column), before);
+            EXPECT_EQ(informed(), QStringList{c.message});
+        }
+    }
+    ASSERT_TRUE(offcuts->save());
+    EXPECT_EQ(QueryValue(db(), "SELECT [Quantity] || ' ' || [Width] FROM [Partial]").toString(),
+              "10000 100000.0");
+}
+
 TEST_F(SheetsTest, OffCutsNeedASavedSheetAndAskBeforeDeletion) {
     ASSERT_TRUE(materials->refresh());
     ASSERT_TRUE(offcuts->refresh());

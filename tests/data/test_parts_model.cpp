@@ -7,6 +7,7 @@
 #include "data/part_model.h"
 #include "data/placement_status.h"
 
+#include <functional>
 #include <set>
 
 namespace {
@@ -195,7 +196,10 @@ TEST_F(PartsModelTest, TypedInputIsCheckedAndBadInputLeavesTheValue) {
         {Millimetres, PartModel::Quantity, " 4 ", true, 4, ""},
         {Millimetres, PartModel::Quantity, "abc", false, {}, "\"abc\" is not a whole number for Quantity."},
         {Millimetres, PartModel::Quantity, "2.5", false, {}, "\"2.5\" is not a whole number for Quantity."},
-        {Millimetres, PartModel::Quantity, "-1", false, {}, "Quantity cannot be below 0."},
+        {Millimetres, PartModel::Quantity, "-1", false, {}, "Quantity must be from 0 to 10000."},
+        {Millimetres, PartModel::Quantity, "10000", true, 10000, ""},
+        {Millimetres, PartModel::Quantity, "10001", false, {}, "Quantity must be from 0 to 10000."},
+        {Millimetres, PartModel::Quantity, "1000000000", false, {}, "Quantity must be from 0 to 10000."},
         {Millimetres, PartModel::Rotate, "4", false, {}, "Rotate must be from 0 to 3."},
         {Millimetres, PartModel::PartType, "38", true, 38, ""},
         {Millimetres, PartModel::PartType, "39", false, {}, "PartType must be from 0 to 38."},
@@ -204,6 +208,9 @@ TEST_F(PartsModelTest, TypedInputIsCheckedAndBadInputLeavesTheValue) {
         {Millimetres, PartModel::Width, "12x", false, {}, "Unrecognized character x"},
         {Millimetres, PartModel::Width, "(1", false, {}, "Mismatched parenthesis"},
         {Millimetres, PartModel::Width, "5-10", false, {}, "Width cannot be negative."},
+        {Millimetres, PartModel::Length, "100000", true, "100000.0", ""},
+        {Millimetres, PartModel::Length, "1000*1000", false, {}, "Length cannot be more than 100000 mm."},
+        {FractionalInches, PartModel::Width, "4000\"", false, {}, "Width cannot be more than 3937\"."},
         {FractionalInches, PartModel::Width, "23 1/2\"", true, "596.9", ""},
         {FractionalInches, PartModel::Width, "1/64\"", true, ".406", ""},
         {Millimetres, PartModel::PartID, tooLong, false, {}, "PartID can hold at most 50 characters."},
@@ -376,6 +383,56 @@ TEST_F(PartsModelTest, TheFilterHidesFilteredPartsAndPartsLeaveItWhenFlagged) {
     EXPECT_EQ(parts->filteredCount(), 2);
     ASSERT_TRUE(parts->setHideFiltered(false));
     EXPECT_EQ(parts->rowCount(), 3);
+}
+
+TEST_F(PartsModelTest, EveryRowIsFoundByItsKeyAfterEachChangeOfTheRows) {
+    for (int n = 1; n <= 6; ++n)
+        addPart(QString::asprintf("%03d", n), {{"Quantity", 7 - n}, {"Flag", n == 2 ? 1 : 0}});
+    auto parts = openParts();
+    prompter.confirmations = {true};
+    // The keys of the rows as the rows hold them; each must be found where it is.
+    const auto keysFound = [&](const char* step) {
+        std::set<int> keys;
+        for (int row = 0; row < parts->rowCount(); ++row) {
+            const int key = parts->value(row, PartModel::ID).toInt();
+            if (key > 0) keys.insert(key);
+            EXPECT_EQ(key > 0 ? parts->rowOfKey(key) : row, row) << step;
+        }
+        return keys;
+    };
+    const auto insertPart = [&] {
+        return parts->insert() && parts->setValue(PartModel::Quantity, 9) && parts->save();
+    };
+    const auto removeFirst = [&] { return parts->setCurrentRow(0) && parts->remove(); };
+    struct Step {
+        const char* name;
+        std::function<bool()> run;
+    };
+    const Step steps[] = {
+        {"sorted", [&] { return parts->sortBy("Quantity"); }},
+        {"inserted into the order", insertPart},
+        {"insert cancelled", [&] { return parts->insert() && (parts->cancel(), true); }},
+        {"edited to another place",
+         [&] {
+             return parts->setCurrentRow(1) && parts->setValue(PartModel::Quantity, 20) && parts->save();
+         }},
+        {"deleted", removeFirst},
+        {"filtered", [&] { return parts->setHideFiltered(true); }},
+        {"flagged away",
+         [&] { return parts->setCurrentRow(1) && parts->toggle(PartModel::Flag) && parts->save(); }},
+        {"stored order", [&] { return parts->sortBy(""); }},
+        {"inserted at the end", insertPart},
+        {"read again", [&] { return parts->setHideFiltered(false); }},
+    };
+    for (const Step& step : steps) {
+        ASSERT_TRUE(step.run()) << step.name;
+        keysFound(step.name);
+    }
+    // Gone rows are not found.
+    const std::set<int> shown = keysFound("end");
+    EXPECT_EQ(shown.size(), std::size_t(parts->rowCount()));
+    for (int key = 1; key <= 10; ++key)
+        if (!shown.contains(key)) EXPECT_EQ(parts->rowOfKey(key), -1) << key;
 }
 
 TEST_F(PartsModelTest, LocatingAndCounting) {

@@ -35,13 +35,16 @@ TEST_F(ImportCliTest, TheExampleImportsIntoTheJobNamedAfterTheFile) {
 
 TEST_F(ImportCliTest, BadInputAndUnknownConfigurationsExitWithTwo) {
     const QString bad = QDir(tempPath()).filePath("bad_part_list.csv");
-    WriteFile(bad, "#,Cabinet,Item,Quantity,Width,Height\n1,1,Side,1,560,720\n2,1,Top,1,abc,564\n");
+    WriteFile(bad, "#,Cabinet,Item,Quantity,Width,Height\n1,1,Side,1,560,720\n2,1,Top,1000000000,560,564\n");
     struct Case {
         QStringList args;
         const char* message;
     };
     const Case cases[] = {
-        {{bad}, "voranta-cli import: bad_part_list.csv line 3: Width \"abc\" is not a length"},
+        {{bad},
+         "voranta-cli import: bad_part_list.csv line 3: Quantity \"1000000000\" is more than the 10000 "
+         "pieces a "
+         "line may ask for"},
         {{bad, "--config", "Nope"}, "voranta-cli import: There is no import configuration named \"Nope\""},
         {{bad, "--job"}, "voranta-cli import: --job expects NAME"},
         {{}, "voranta-cli import: expected"},
@@ -52,6 +55,21 @@ TEST_F(ImportCliTest, BadInputAndUnknownConfigurationsExitWithTwo) {
         EXPECT_TRUE(result.err.startsWith(c.message)) << result.err.toStdString();
     }
     EXPECT_EQ(RunCli(folder(), {"jobs"}).out.count("bad_part_list"), 0);
+}
+
+TEST_F(ImportCliTest, SizesThatDoNotEvaluateArePrintedAsWarningsAndTheImportSucceeds) {
+    const QString file = QDir(tempPath()).filePath("odd_part_list.csv");
+    WriteFile(file, "#,Cabinet,Item,Quantity,Width,Height\n1,1,Side,1,560,720\n2,1,Top,1,abc,564\n"
+                    "3,1,Back,1,560,7OO\n");
+    const CliResult result = import({file});
+    EXPECT_EQ(result.code, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.out.contains("parts: 3 rows")) << result.out.toStdString();
+    EXPECT_TRUE(result.out.contains(
+        "  warning: odd_part_list.csv line 3: Width \"abc\" is not a length; stored as 0\n"))
+        << result.out.toStdString();
+    EXPECT_TRUE(result.out.contains(
+        "  warning: odd_part_list.csv line 4: Length \"7OO\" is not a length; stored as 0\n"))
+        << result.out.toStdString();
 }
 
 TEST_F(ImportCliTest, AnImportThatWouldAskForItsConfigurationSaysSo) {
@@ -66,6 +84,50 @@ TEST_F(ImportCliTest, AnImportThatWouldAskForItsConfigurationSaysSo) {
     EXPECT_EQ(asked.code, 2);
     EXPECT_TRUE(asked.err.contains("--config NAME names one")) << asked.err.toStdString();
     EXPECT_EQ(import({file, "--job", "K", "--config", "Tessaly Part List"}).code, 0);
+}
+
+TEST_F(ImportCliTest, TwoImportsAtOnceAddEachMaterialOnce) {
+    // Two programs import files of the same new materials at the same time, three times over with new
+    // materials each time; each material must become one sheet.
+    for (int round = 0; round < 3; ++round) {
+        QString files[2];
+        for (int which = 0; which < 2; ++which) {
+            QByteArray text = "#,Cabinet,Item,Quantity,Width,Height,Thickness,Material\n";
+            for (int n = 0; n < 1500; ++n)
+                text += QStringLiteral("%1,1,Part,1,%2,600,18,Board %3-%4\n")
+                            .arg(n + 1)
+                            .arg(100 + n % 500)
+                            .arg(round)
+                            .arg((n + which * 3) % 6)
+                            .toUtf8();
+            files[which] =
+                QDir(tempPath()).filePath(QStringLiteral("part_list_%1_%2.csv").arg(round).arg(which));
+            WriteFile(files[which], text);
+        }
+        QProcess programs[2];
+        for (int which = 0; which < 2; ++which) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("VORANTA_DATA_DIR", folder().path());
+            programs[which].setProcessEnvironment(env);
+            programs[which].start(VORANTA_CLI, {"import", files[which], "--yes"});
+        }
+        for (QProcess& program : programs) {
+            ASSERT_TRUE(program.waitForFinished(120000));
+            EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+        }
+    }
+    Connection connection;
+    QString error;
+    ASSERT_TRUE(connection.open(folder().filePath("voranta.db"), false, &error)) << error.toStdString();
+    EXPECT_EQ(QueryValue(connection.db(), "SELECT COUNT(*) FROM [Material]").toInt(), 18);
+    EXPECT_EQ(QueryColumn(connection.db(), "SELECT [Material] || ' ' || [Thickness] FROM [Material] GROUP BY "
+                                           "[Material], [TH] HAVING COUNT(*) > 1"),
+              QStringList());
+    // Every part points at the one sheet of its material.
+    EXPECT_EQ(QueryValue(connection.db(), "SELECT COUNT(*) FROM [Parts] JOIN [Material] USING ([MaterialID]) "
+                                          "WHERE [Parts].[SavedMaterial] = [Material].[Material]")
+                  .toInt(),
+              6 * 1500);
 }
 
 } // namespace

@@ -13,11 +13,10 @@ protected:
         return ConvertImportText(text, QStringLiteral("parts.csv"), config, m_eval, rules, file, error);
     }
     // The single part of a one-line text.
-    const ImportedPart& only(const QString& line, const ImportConfig& config) {
+    ImportedPart only(const QString& line, const ImportConfig& config) {
         EXPECT_TRUE(convert(line, config)) << error.toStdString();
         EXPECT_EQ(file.parts.size(), 1);
-        static const ImportedPart none;
-        return file.parts.isEmpty() ? none : file.parts.first();
+        return file.parts.isEmpty() ? ImportedPart() : file.parts.first();
     }
 
     TableRules rules;
@@ -157,9 +156,17 @@ TEST_F(ImportLineTest, AFileThatCannotBeReadIsRefusedNamingTheLine) {
     };
     ImportConfig noDelimiter = config;
     noDelimiter.delimiter.clear();
+    ImportConfig counted = config;
+    counted.maps[SlotQuantity] = 4;
     const Case cases[] = {
-        {"W,L,T\n500,600,18\n500,abc,18\n", config, "parts.csv line 3: Length \"abc\" is not a length"},
-        {"W,L,T\n500,600,18\n1/0,600,18\n", config, "parts.csv line 3: Width \"1/0\" is not a length"},
+        // Beyond the limits: a typing error, refused before it can exhaust the packer.
+        {"W,L,T,Q\n500,600,18,1\n500,600,18,1000000000\n", counted,
+         "parts.csv line 3: Quantity \"1000000000\" is more than the 10000 pieces a line may ask for"},
+        {"W,L,T,Q\n500,600,18,99999999999\n", counted,
+         "parts.csv line 2: Quantity \"99999999999\" is more than the 10000 pieces a line may ask for"},
+        {"W,L,T,Q\n500,1000*1000,18,1\n", counted,
+         "parts.csv line 2: Length \"1000*1000\" is more than 100000 mm"},
+        {"W,L,T,Q\n100001,600,18,1\n", counted, "parts.csv line 2: Width \"100001\" is more than 100000 mm"},
         {"W;L;T\n500;600;18\n", config,
          "parts.csv line 2: no line has two or more fields separated by \",\" (wrong delimiter?)"},
         {"W,L,T\n", config, "parts.csv holds no part lines"},
@@ -170,6 +177,44 @@ TEST_F(ImportLineTest, AFileThatCannotBeReadIsRefusedNamingTheLine) {
         EXPECT_EQ(error, c.error) << c.text;
         EXPECT_TRUE(file.parts.isEmpty()) << c.text;
     }
+}
+
+TEST_F(ImportLineTest, SizesThatDoNotEvaluateAreStoredAsZeroAndEachIsListed) {
+    const ImportConfig config = MakeConfig(
+        {{SlotWidth, 1}, {SlotLength, 2}, {SlotThickness, 3}, {SlotQuantity, 4}, {SlotMaterial, 5}}, true);
+    ASSERT_TRUE(convert(
+        "W,L,T,Q,M\n500,600,18,1,Oak\n500,abc,18,2,Oak\n1/0,600,x,1,Oak\n10000,600,18,10000,Oak\n", config))
+        << error.toStdString();
+    ASSERT_EQ(file.parts.size(), 4);
+    EXPECT_EQ(file.parts[1].values[SlotLength].toDouble(), 0);
+    EXPECT_EQ(file.parts[1].values[SlotWidth].toDouble(), 500);
+    EXPECT_EQ(file.parts[2].values[SlotWidth].toDouble(), 0);
+    EXPECT_EQ(file.parts[2].values[SlotThickness].toDouble(), 0);
+    // No sheet of thickness 0 is looked for.
+    EXPECT_EQ(file.parts[2].material(), "");
+    EXPECT_EQ(file.parts[3].values[SlotQuantity].toInt(), 10000);
+    EXPECT_EQ(file.usableParts, 2);
+    EXPECT_EQ(
+        file.warnings,
+        QStringList({"parts.csv line 3: Length \"abc\" is not a length; stored as 0",
+                     "parts.csv line 4: Thickness \"x\" is not a length; stored as 0, the part without a "
+                     "material",
+                     "parts.csv line 4: Width \"1/0\" is not a length; stored as 0"}));
+}
+
+TEST_F(ImportLineTest, AQuotedFieldHoldsItsLineBreaksAndTheNextLineKeepsItsNumber) {
+    const ImportConfig config =
+        MakeConfig({{SlotPartId, 1}, {SlotDescription, 2}, {SlotQuantity, 3}, {SlotNote, 4}}, true);
+    // A spreadsheet writes a note of two lines, with quotes in it, as one quoted field.
+    ASSERT_TRUE(convert(
+        "#,Item,Quantity,Note\r\n1,Side,2,\"Glue first,\r\nthen \"\"clamp\"\"\"\r\n2,Top,1,\r\n", config))
+        << error.toStdString();
+    ASSERT_EQ(file.parts.size(), 2);
+    EXPECT_EQ(file.parts[0].values[SlotNote].toString(), "Glue first,\nthen \"clamp\"");
+    EXPECT_EQ(file.parts[0].values[SlotQuantity].toInt(), 2);
+    EXPECT_EQ(file.parts[1].line, 4);
+    EXPECT_EQ(file.parts[1].values[SlotDescription].toString(), "Top");
+    EXPECT_EQ(file.skippedLines, 0);
 }
 
 TEST_F(ImportLineTest, ListItemsThatAreNotLengthsAreStoredAsZeroWithAWarning) {

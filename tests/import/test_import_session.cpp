@@ -3,10 +3,14 @@
 #include "import_test_support.h"
 #include "test_parts_fixture.h"
 
+#include "data/edging_list.h"
+#include "optimizer/optimize_material.h"
+#include "rules/cnc_switches.h"
 #include "session/session.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 namespace {
 
@@ -133,8 +137,11 @@ TEST_F(ImportSessionTest, AFileThatCannotBeReadChangesNothingAndNamesTheLine) {
         const char* error;
     };
     const Case cases[] = {
-        {{"1,Side,1,500,720,18,Oak,6,", "2,Top,1,500,7x0,18,Pine,1,"},
-         "parts.csv line 3: Length \"7x0\" is not a length"},
+        {{"1,Side,1,500,720,18,Oak,6,", "2,Top,1000000000,500,720,18,Pine,1,"},
+         "parts.csv line 3: Quantity \"1000000000\" is more than the 10000 pieces a line may ask for"},
+        // Nothing in it can be cut.
+        {{"1,Side,0,500,720,18,Oak,6,", "2,Top,1,0,720,18,Pine,1,", "3,Back,1,500,x,6,Pine,1,"},
+         "parts.csv holds no part: no line gives a width, a length and a quantity above 0"},
         {{"1;Side;1;500;720;18;Oak;6;"},
          "parts.csv line 2: no line has two or more fields separated by \",\" "
          "(wrong delimiter?)"},
@@ -153,6 +160,61 @@ TEST_F(ImportSessionTest, AFileThatCannotBeReadChangesNothingAndNamesTheLine) {
     EXPECT_EQ(missing.status, PartsImportResult::Failed);
     EXPECT_TRUE(missing.error.startsWith("Cannot read")) << missing.error.toStdString();
     EXPECT_EQ(count("SELECT COUNT(*) FROM [Project] WHERE [Name] = 'none'"), 0);
+}
+
+TEST_F(ImportSessionTest, AFileOfRandomBytesIsRefusedAndChangesNothing) {
+    // Bytes of every value, with the delimiter and line breaks among them, read with the shop's
+    // configuration: lines enough, but none of them a part.
+    QRandomGenerator random(20);
+    QByteArray noise;
+    for (int n = 0; n < 4096; ++n)
+        noise += char(random.bounded(256));
+    const QString file = QDir(tempPath()).filePath("noise.csv");
+    WriteFile(file, noise);
+    const int materials = count("SELECT COUNT(*) FROM [Material]");
+    const PartsImportResult result = session().ImportPartsFile(file, "noise");
+    EXPECT_EQ(result.status, PartsImportResult::Failed);
+    EXPECT_TRUE(result.error.startsWith("noise.csv holds no part")) << result.error.toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM [Project] WHERE [Name] = 'noise'"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM [Material]"), materials);
+}
+
+TEST_F(ImportSessionTest, SizesThatDoNotEvaluateAreStoredAsZeroListedAndLeaveTheOthersImported) {
+    addPlainConfig();
+    const QString file =
+        writeParts("sizes.csv", {"1,Side,2,500,720,18,Oak,6,", "2,Shelf,1,48O,700,18,Oak,3,",
+                                 "3,Top,1,500,700,x18,Oak,1,", "4,Back,1,500,700,18,Oak,10,"});
+    const PartsImportResult result = session().ImportPartsFile(file, "sizes", "Plain");
+    ASSERT_EQ(result.status, PartsImportResult::Imported) << result.error.toStdString();
+    EXPECT_EQ(result.rows, 4);
+    EXPECT_EQ(
+        result.warnings,
+        QStringList({"sizes.csv line 3: Width \"48O\" is not a length; stored as 0",
+                     "sizes.csv line 4: Thickness \"x18\" is not a length; stored as 0, the part without a "
+                     "material"}));
+    EXPECT_EQ(
+        column("SELECT [PartID] || ' ' || [Width] || ' ' || [Thickness] || ' ' || ([MaterialID] > 0) FROM "
+               "[Parts] ORDER BY [ID]"),
+        QStringList({"001 500.0 18 1", "002 .0 18 1", "003 500.0 .0 0", "004 500.0 18 1"}));
+    // The material of the others is listed once; the part without one is left out.
+    EXPECT_EQ(session().materialsList().displayTexts(Millimetres), QStringList{"18 - Oak"});
+
+    // Optimized, the part of width 0 shows as skipped, the others as placed.
+    EdgingList edgings;
+    ASSERT_TRUE(edgings.RebuildEdgingList(db()));
+    OptimizeRequest request;
+    request.projectId = result.projectId;
+    OptimizeLists lists;
+    TrialOptions trials;
+    trials.threads = 1;
+    const OptimizeOutcome out = OptimizeMaterial(db(), CncSwitches(), edgings,
+                                                 session().materialsList().at(0), request, lists, trials);
+    ASSERT_TRUE(out.ok) << out.error.toStdString();
+    session().setOptimizationLists(lists.accepted, lists.skipped);
+    QStringList status;
+    for (int row = 0; row < session().parts().rowCount(); ++row)
+        status << session().parts().value(row, PartModel::Status).toString();
+    EXPECT_EQ(status, QStringList({"*", "Skip", "Skip", "*"}));
 }
 
 TEST_F(ImportSessionTest, AMaterialThatMayNotBeAddedStopsTheImportAndKeepsTheRowsBefore) {

@@ -50,6 +50,13 @@ TEST(InstanceFile, EachFaultNamesFileAndLine) {
         {"sheet 100 100\nbox 1 2 3\n", "demo.txt:2: unknown record \"box\""},
         {"sheet 1e400 100\n", "demo.txt:1: sheet length and width must be positive numbers"},
         {"# only a comment\n", "demo.txt: no sheet line"},
+        // Beyond the limits: a typing error must not reach the packer.
+        {"sheet 100 100\npart 10 10 1000000000\n", "demo.txt:2: quantity must be at most 10000"},
+        {"sheet 100 100\noffcut 50 50 10001\n", "demo.txt:2: quantity must be at most 10000"},
+        {"sheet 1e6 100\n", "demo.txt:1: sheet length and width must be at most 100000 mm"},
+        {"sheet 100 100\npart 10 1e12 1\n", "demo.txt:2: length and width must be at most 100000 mm"},
+        {"sheet 100 100\noffcut 100001 10 1\n", "demo.txt:2: length and width must be at most 100000 mm"},
+        {"sheet 100 100 kerf 101\n", "demo.txt:1: kerf must be at most 100 mm"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -58,6 +65,23 @@ TEST(InstanceFile, EachFaultNamesFileAndLine) {
         EXPECT_FALSE(ParseInstanceText(c.text, "demo.txt", inst, error));
         EXPECT_EQ(error.toStdString(), c.message);
     }
+}
+
+TEST(InstanceFile, AJobOfMorePiecesThanThePackerTakesIsRefused) {
+    // Every line is within the limits; together they ask for 1,010,000 pieces.
+    QByteArray text = "sheet 2440 1220\n";
+    for (int n = 0; n < 101; ++n)
+        text += "part 100 100 10000\n";
+    InstanceFile inst;
+    QString error;
+    EXPECT_FALSE(ParseInstanceText(text, "demo.txt", inst, error));
+    EXPECT_EQ(error.toStdString(),
+              "demo.txt: The material asks for 1010000 pieces; at most 1000000 are packed at once");
+    // At the limits it is read.
+    text = "sheet 100000 100000 kerf 100\noffcut 100000 1 10000\n";
+    for (int n = 0; n < 99; ++n)
+        text += "part 100 100 10000\n";
+    EXPECT_TRUE(ParseInstanceText(text, "demo.txt", inst, error)) << error.toStdString();
 }
 
 TEST(InstanceFile, MissingFileIsNamed) {

@@ -3,7 +3,12 @@
 #include "test_parts_fixture.h"
 
 #include "core/units.h"
+#include "data/connection.h"
+#include "data/edging_list.h"
+#include "optimizer/material_stock.h"
+#include "optimizer/optimize_material.h"
 #include "optimizer/plan_store.h"
+#include "rules/cnc_switches.h"
 #include "session/session.h"
 
 namespace {
@@ -118,6 +123,85 @@ TEST_F(SessionMaterialsTest, PartsWithoutAnyMaterialNameAreLeftAlone) {
     EXPECT_EQ(partValue(loose, "MaterialID").toInt(), 0);
     EXPECT_EQ(partValue(named, "MaterialID").toInt(), oak);
     EXPECT_EQ(session->materialsList().displayTexts(Millimetres), QStringList{"18 - Oak"});
+}
+
+TEST_F(SessionMaterialsTest, ASheetStoredWithAnyTextOfItsThicknessIsFoundAndOptimized) {
+    // The materials list and the optimizer find a sheet the same way, whatever text holds its thickness.
+    for (const char* stored : {"18", "18.0", "18.000"}) {
+        SCOPED_TRACE(stored);
+        Exec(db(), "DELETE FROM [Parts]");
+        Exec(db(), "DELETE FROM [Material]");
+        const int ply = addMaterial("Ply", stored);
+        const int part = addPart("001", {{"SavedMaterial", "Ply"}, {"Thickness", "18.0"}, {"MaterialID", 0}});
+        auto session = openSession();
+        ASSERT_EQ(session->RebuildMaterialsList(), Session::PartsRead::Done);
+        EXPECT_EQ(materialCount(), 1);
+        EXPECT_EQ(partValue(part, "MaterialID").toInt(), ply);
+        ASSERT_EQ(session->materialsList().count(), 1);
+        TMaterial& line = session->materialsList().at(0);
+        EXPECT_EQ(line.materialId, ply);
+
+        EdgingList edgings;
+        ASSERT_TRUE(edgings.RebuildEdgingList(db()));
+        OptimizeRequest request;
+        request.projectId = 1;
+        OptimizeLists lists;
+        TrialOptions trials;
+        trials.threads = 1;
+        const OptimizeOutcome out =
+            OptimizeMaterial(db(), CncSwitches(), edgings, line, request, lists, trials);
+        EXPECT_TRUE(out.ok) << out.error.toStdString();
+        EXPECT_EQ(line.partCount, 1);
+    }
+}
+
+TEST_F(SessionMaterialsTest, ASheetAnotherProgramAddedAfterTheSheetsWereReadIsFoundNotAddedAgain) {
+    const int part = addPart("001", {{"SavedMaterial", "Ply"}, {"Thickness", "18.0"}, {"MaterialID", 0}});
+    auto session = openSession(); // reads the sheets: there are none yet
+    // Another program, on a connection of its own, adds the sheet.
+    Connection other;
+    QString error;
+    ASSERT_TRUE(other.open(db().databaseName(), false, &error)) << error.toStdString();
+    QSqlQuery add(other.db());
+    ASSERT_TRUE(add.exec("INSERT INTO [Material] ([Material], [Thickness], [TH], [Width], [Length], [Kerf]) "
+                         "VALUES ('Ply', '18.0', 18, '1220.0', '2440.0', '3.2')"));
+    const int ply = add.lastInsertId().toInt();
+
+    ASSERT_EQ(session->RebuildMaterialsList(), Session::PartsRead::Done);
+    EXPECT_EQ(materialCount(), 1);
+    EXPECT_TRUE(informed().isEmpty()) << informed().join('\n').toStdString();
+    EXPECT_EQ(partValue(part, "MaterialID").toInt(), ply);
+    EXPECT_EQ(session->materialsList().at(0).materialId, ply);
+    EXPECT_EQ(session->materials().currentKey(), ply);
+}
+
+TEST_F(SessionMaterialsTest, AddingAMissingSheetLooksForItAgainInsideTheWriteTransaction) {
+    auto session = openSession();
+    // Added by another program after this one's grid read the sheets, and before it adds the sheet.
+    Connection other;
+    QString error;
+    ASSERT_TRUE(other.open(db().databaseName(), false, &error)) << error.toStdString();
+    QSqlQuery add(other.db());
+    ASSERT_TRUE(add.exec("INSERT INTO [Material] ([Material], [Thickness], [TH]) VALUES ('Ply', '18', 18)"));
+    const int ply = add.lastInsertId().toInt();
+    EXPECT_EQ(session->AddMissingMaterial("Ply", 18).materialId, ply);
+    EXPECT_EQ(materialCount(), 1);
+}
+
+TEST_F(SessionMaterialsTest, WhereADatabaseHoldsASheetTwiceEveryLookupTakesTheFirst) {
+    // Written by an earlier program: the same sheet twice, with two texts of its thickness.
+    const int first = addMaterial("Ply", "18.0");
+    addMaterial("Ply", "18", {{"Length", "2000.0"}, {"HT", 2000.0}});
+    const int part = addPart("001", {{"SavedMaterial", "Ply"}, {"Thickness", "18.0"}, {"MaterialID", 0}});
+    auto session = openSession();
+    ASSERT_EQ(session->RebuildMaterialsList(), Session::PartsRead::Done);
+    EXPECT_EQ(partValue(part, "MaterialID").toInt(), first);
+    EXPECT_EQ(session->materialsList().at(0).materialId, first);
+    EXPECT_EQ(session->materials().locateByNameAndThickness("Ply", 18), first);
+    const std::optional<SheetStock> stock = LoadMaterialStock(db(), "Ply", 18, {});
+    ASSERT_TRUE(stock);
+    EXPECT_EQ(stock->job.sheetLength, 2440);
+    EXPECT_EQ(materialCount(), 2);
 }
 
 TEST_F(SessionMaterialsTest, LinesAreFoundByExactNameAndThicknessToTheThousandth) {
