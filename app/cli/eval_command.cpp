@@ -8,7 +8,7 @@
 
 int EvalCommand(const QStringList& argsIn) {
     QStringList args = argsIn;
-    int unit = Millimetres;
+    LengthUnit unit = Millimetres;
     if (args.size() >= 2 && args[0] == "--unit") {
         const QString u = args[1];
         if (u == "mm")

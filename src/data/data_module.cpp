@@ -6,7 +6,7 @@
 DataModule::DataModule(JobDatabase& database, Prompter& prompter, QObject* parent)
     : QObject(parent), m_database(database), m_prompter(prompter) {}
 
-int DataModule::lengthUnit() const {
+LengthUnit DataModule::lengthUnit() const {
     return LengthUnitFromStored(m_database.settings().get<"DisplayUnits">());
 }
 

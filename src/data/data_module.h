@@ -4,6 +4,7 @@
 
 #include "core/expr_eval.h"
 #include "core/prompter.h"
+#include "core/units.h"
 #include "data/job_database.h"
 
 #include <QObject>
@@ -27,8 +28,8 @@ public:
     const Settings& settings() const { return m_database.settings(); }
     // The shared evaluator behind every typed length.
     TExprEval& evaluator() { return m_evaluator; }
-    // The display unit, 0 millimetres, 1 fractional inches, 2 decimal inches.
-    int lengthUnit() const;
+    // The display unit; a stored code that is no unit reads as millimetres.
+    LengthUnit lengthUnit() const;
 
     // The current job; 0 and the empty name when none is selected.
     int currentJobId() const { return m_jobId; }

@@ -96,7 +96,7 @@ void MaterialModel::afterDelete(const Record&) {
 }
 
 QVariant MaterialModel::derivedValue(const Record& r, int column) const {
-    const int unit = data().lengthUnit();
+    const LengthUnit unit = data().lengthUnit();
     switch (column) {
     case Width_:
         return FormatLength(unit, real(r, WD));

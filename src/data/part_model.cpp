@@ -259,7 +259,7 @@ QVariant PartModel::displayValue(const Record& r, int column) const {
 }
 
 QVariant PartModel::derivedValue(const Record& r, int column) const {
-    const int unit = data().lengthUnit();
+    const LengthUnit unit = data().lengthUnit();
     const QString edging = text(r, Edging);
     switch (column) {
     case Material:

@@ -57,7 +57,7 @@ protected:
 
     DataModule& data() { return *m_data; }
     QSqlDatabase db() const { return m_database->db(); }
-    void setUnit(int unit) { m_data->settings().set<"DisplayUnits">(unit); }
+    void setUnit(LengthUnit unit) { m_data->settings().set<"DisplayUnits">(StoredCode(unit)); }
 
     // Inserts a row with bound values; its key.
     int insertRow(const QString& table, const QVariantMap& values) {

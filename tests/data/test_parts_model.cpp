@@ -182,7 +182,7 @@ TEST_F(PartsModelTest, SizeTextsThatAreNotNumbersSaveAsZero) {
 
 TEST_F(PartsModelTest, TypedInputIsCheckedAndBadInputLeavesTheValue) {
     struct Case {
-        int unit;
+        LengthUnit unit;
         int column;
         QString typed;
         bool accepted;
