@@ -215,7 +215,7 @@ bool JobStore::renameJob(int projectId, const QString& newName) {
     // The job to open next time keeps being this one.
     if (current && !rememberJob(newName)) return false;
     if (!savepoint.commit()) return fail(QStringLiteral("Cannot rename the job"), savepoint.errorString());
-    if (current) m_data.setCurrentJob(projectId, newName, m_data.jobBits(), m_data.jobBits2());
+    if (current) m_data.setCurrentJobName(newName);
     emit jobsChanged();
     return true;
 }
@@ -276,6 +276,7 @@ bool JobStore::deleteJobData(int projectId) {
     if (!savepoint.commit())
         return fail(QStringLiteral("Cannot delete the job's data"), savepoint.errorString());
     emit jobDataDeleted(projectId);
+    if (projectId == m_data.currentJobId()) m_data.resetCurrentJob();
     return true;
 }
 

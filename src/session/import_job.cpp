@@ -56,6 +56,7 @@ PartsImportResult Session::ImportPartsFile(const QString& file, const QString& j
     result.jobName = jobName;
     if (busy()) return Failed(result, translated(kSessionBusyMessage));
     const SessionBusy importing(*this);
+    const OwnMaterialsList ownList(*this);
     const bool named = !configName.isEmpty();
     result.configName = named ? configName : m_data.settings().get<"ImportName">();
     if (!named && (m_data.settings().get<"ShowImport">() || result.configName.isEmpty())) {

@@ -49,21 +49,27 @@ TEST_F(EdgingModelTest, SavingWritesEmptyValuesAsEmptyTextAndZeroAndTheNumbersOf
 TEST_F(EdgingModelTest, ACodeWithADashIsRefused) {
     addEdging("W", 1);
     EdgingModel model(data());
+    reports.listen(model);
     ASSERT_TRUE(model.refresh());
     EXPECT_FALSE(model.setData(model.index(0, EdgingModel::Code), "W-1"));
-    EXPECT_EQ(prompter.textsOf(ScriptedPrompter::Kind::Inform),
-              QStringList{"An edging code cannot contain '-'."});
+    EXPECT_EQ(reports.reports,
+              (std::vector<ModelReports::Report>{
+                  {ModelReports::Kind::Edit, 0, EdgingModel::Code, "An edging code cannot contain '-'."}}));
+    EXPECT_TRUE(prompter.asked.empty());
     EXPECT_EQ(model.value(0, EdgingModel::Code), "W");
     EXPECT_FALSE(model.setData(model.index(0, EdgingModel::Code), "ABCDEFGHIJK"));
     // Nor can one be saved however it got there.
     ASSERT_TRUE(model.setValue(EdgingModel::Code, "A-B"));
+    reports.reports.clear();
     EXPECT_FALSE(model.save());
+    EXPECT_EQ(reports.reports, (std::vector<ModelReports::Report>{
+                                   {ModelReports::Kind::Edit, 0, -1, "An edging code cannot contain '-'."}}));
     EXPECT_TRUE(model.isEditing());
     model.cancel();
     EXPECT_EQ(model.value(0, EdgingModel::Code), "W");
 }
 
-TEST_F(EdgingModelTest, DeletingAsksUnlessCtrlIsDown) {
+TEST_F(EdgingModelTest, DeletingAsksUnlessTheQuestionIsSkipped) {
     addEdging("A", 1);
     addEdging("B", 1);
     EdgingModel model(data());
@@ -74,8 +80,7 @@ TEST_F(EdgingModelTest, DeletingAsksUnlessCtrlIsDown) {
               QStringList{"Do you wish to delete the selected Edging?"});
     EXPECT_EQ(model.rowCount(), 2);
     EXPECT_FALSE(data().materialsChanged);
-    data().ctrlDown = true;
-    EXPECT_TRUE(model.remove());
+    EXPECT_TRUE(model.remove(Confirm::Skip));
     EXPECT_EQ(prompter.textsOf(ScriptedPrompter::Kind::Confirm).size(), 1);
     EXPECT_EQ(QueryValue(db(), "SELECT COUNT(*) FROM [Edging]").toInt(), 1);
     EXPECT_TRUE(data().materialsChanged);
