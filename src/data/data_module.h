@@ -6,6 +6,7 @@
 #include "core/prompter.h"
 #include "core/units.h"
 #include "data/job_database.h"
+#include "data/message_hold.h"
 #include "data/record_actions.h"
 
 #include <QObject>
@@ -24,7 +25,11 @@ public:
 
     JobDatabase& database() { return m_database; }
     QSqlDatabase db() const { return m_database.db(); }
+    // Messages and questions for the user. Its messages wait while a hold is on (holdMessages()).
     Prompter& prompter() { return m_prompter; }
+    // Keeps the prompter's messages back until it ends; declare it just before a write transaction that
+    // may lead to a message, so that the message is shown after the commit or rollback.
+    [[nodiscard]] MessageHold holdMessages() { return MessageHold(m_prompter); }
 
     // The settings. Changes made here directly are not announced; the options editor and the menus change
     // them through setSettings and setSetting.
@@ -80,7 +85,7 @@ signals:
 
 private:
     JobDatabase& m_database;
-    Prompter& m_prompter;
+    HoldingPrompter m_prompter;
     TExprEval m_evaluator;
     int m_jobId = 0;
     QString m_jobName;

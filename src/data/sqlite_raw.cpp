@@ -245,6 +245,17 @@ bool ExecuteScript(const QSqlDatabase& db, const QByteArray& script, QString* er
     return ok;
 }
 
+bool InTransaction(const QSqlDatabase& db) {
+    if (!db.isOpen()) return false;
+    if (sqlite3* handle = usableHandle(db)) return sqlite3_get_autocommit(handle) == 0;
+    QSqlQuery query(db);
+    if (query.exec(QStringLiteral("BEGIN"))) {
+        query.exec(QStringLiteral("ROLLBACK"));
+        return false;
+    }
+    return messageOf(query.lastError()).contains(QLatin1String("within a transaction"));
+}
+
 bool IsReadOnly(const QSqlDatabase& db) {
     if (!db.isOpen()) return false;
     if (sqlite3* handle = usableHandle(db)) return sqlite3_db_readonly(handle, "main") == 1;

@@ -28,6 +28,10 @@ void ForceQtSqlFallbackForTesting(bool on);
 // by their first keyword.
 bool ExecuteScript(const QSqlDatabase& db, const QByteArray& script, QString* error);
 
+// Whether a transaction is open on the connection (a savepoint, a BEGIN, whoever opened it). Through Qt
+// SQL: whether SQLite refuses to begin another one.
+bool InTransaction(const QSqlDatabase& db);
+
 // Whether SQLite opened the connection's database read-only (it does so silently for a file it may not
 // write). Through Qt SQL: whether the main database's file may be written.
 bool IsReadOnly(const QSqlDatabase& db);

@@ -104,6 +104,8 @@ PartsImportResult Session::ImportPartsFile(const QString& file, const QString& j
         return Failed(result, why);
     };
     {
+        // Messages wait until the rows are kept or undone.
+        const MessageHold held = m_data.holdMessages();
         SqlSavepoint transaction(m_data.db());
         if (!transaction.isActive()) return restore(transaction.errorString());
         JobStore jobs(m_data);

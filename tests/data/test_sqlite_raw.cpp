@@ -4,6 +4,7 @@
 
 #include "data/connection.h"
 #include "data/schema.h"
+#include "data/sql_savepoint.h"
 #include "data/sqlite_raw.h"
 
 #include <QFileInfo>
@@ -176,6 +177,30 @@ TEST_P(SqlitePathTest, StatementValuesAreStoredWithTheTypesQtSqlGivesThem) {
     EXPECT_FALSE(broken.isValid());
     EXPECT_TRUE(broken.errorString().contains("Nowhere")) << broken.errorString().toStdString();
     EXPECT_FALSE(broken.exec());
+}
+
+TEST_P(SqlitePathTest, AnOpenTransactionIsSeenWhoeverOpenedIt) {
+    EXPECT_FALSE(InTransaction(db()));
+    {
+        SqlSavepoint outer(db());
+        ASSERT_TRUE(outer.isActive());
+        EXPECT_TRUE(InTransaction(db()));
+        {
+            SqlSavepoint inner(db());
+            EXPECT_TRUE(InTransaction(db()));
+            ASSERT_TRUE(inner.commit());
+        }
+        // The inner savepoint's end leaves the outer one open.
+        EXPECT_TRUE(InTransaction(db()));
+        ASSERT_TRUE(outer.commit());
+    }
+    EXPECT_FALSE(InTransaction(db()));
+    ASSERT_TRUE(Exec(db(), "BEGIN IMMEDIATE"));
+    EXPECT_TRUE(InTransaction(db()));
+    ASSERT_TRUE(Exec(db(), "ROLLBACK"));
+    // Asking leaves nothing open.
+    EXPECT_FALSE(InTransaction(db()));
+    EXPECT_FALSE(InTransaction(QSqlDatabase()));
 }
 
 } // namespace
