@@ -9,7 +9,7 @@
 
 namespace {
 
-void parseLength(benchmark::State& state, int unit, const char* typed) {
+void parseLength(benchmark::State& state, LengthUnit unit, const char* typed) {
     TExprEval eval;
     const QString input = QString::fromLatin1(typed);
     QString text;

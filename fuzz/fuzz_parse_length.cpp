@@ -21,7 +21,7 @@ bool isKnownMessage(const QString& message) {
            message.startsWith(QLatin1String("Unrecognized character "));
 }
 
-void checkUnit(TExprEval& eval, int unit, const QString& input) {
+void checkUnit(TExprEval& eval, LengthUnit unit, const QString& input) {
     QString text = input;
     QString message = QStringLiteral("stale");
     double mm = -1;
@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static TExprEval eval;
     const QString input =
         QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    for (int unit : {Millimetres, FractionalInches, DecimalInches})
+    for (LengthUnit unit : {Millimetres, FractionalInches, DecimalInches})
         checkUnit(eval, unit, input);
     return 0;
 }

@@ -25,15 +25,15 @@ int EvalCommand(const QStringList& arguments) {
     CliArgs args;
     if (const CliParse parse = ParseCliArgs(kEvalCommand, arguments, args); parse != CliParse::Run)
         return CliParseExit(parse);
-    int unit = Millimetres;
+    LengthUnit unit = LengthUnit::Millimetres;
     if (args.has("--unit")) {
         const QString u = args.value("--unit");
         if (u == "mm")
-            unit = Millimetres;
+            unit = LengthUnit::Millimetres;
         else if (u == "frac")
-            unit = FractionalInches;
+            unit = LengthUnit::FractionalInches;
         else if (u == "dec")
-            unit = DecimalInches;
+            unit = LengthUnit::DecimalInches;
         else
             return CliUsageError(kEvalCommand,
                                  QStringLiteral("unknown unit \"%1\" (mm, frac or dec)").arg(u));

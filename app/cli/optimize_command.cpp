@@ -207,7 +207,7 @@ std::vector<const tFreeRect*> usedPieces(const tPack& run) {
 
 void printText(const QString& job, OpenSession& open, bool pieces) {
     MaterialsList& list = open.session().materialsList();
-    const int unit = open.data().lengthUnit();
+    const LengthUnit unit = open.data().lengthUnit();
     const bool sqFeet = UseSquareFeet(unit, open.data().settings().get<"MetricArea">());
     std::printf("job %s\n", shown(job).constData());
     for (int i = 0; i < list.count(); ++i) {

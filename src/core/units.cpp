@@ -168,15 +168,8 @@ qsizetype digitRun(QStringView text, qsizetype i) {
 
 } // namespace
 
-LengthUnit LengthUnitFromStored(int stored) {
-    switch (stored) {
-    case FractionalInches:
-        return FractionalInches;
-    case DecimalInches:
-        return DecimalInches;
-    default:
-        return Millimetres;
-    }
+LengthUnit LengthUnitFromStored(long long stored) {
+    return CodeFromStored<LengthUnit>(stored).value_or(Millimetres);
 }
 
 double RoundHalfAway(double x, int digits) {
@@ -196,7 +189,7 @@ QString FormatNumberPattern(double x, std::string_view pattern) {
     return QString::fromLatin1(text, end - text);
 }
 
-QString FormatLength(int unit, double mm, bool extraPrecision) {
+QString FormatLength(LengthUnit unit, double mm, bool extraPrecision) {
     const std::string_view pattern = extraPrecision ? "0.#####" : "0.####";
     switch (unit) {
     case Millimetres:
@@ -210,7 +203,7 @@ QString FormatLength(int unit, double mm, bool extraPrecision) {
     }
 }
 
-QString FormatLengthSigned(int unit, bool negate, double mm) {
+QString FormatLengthSigned(LengthUnit unit, bool negate, double mm) {
     return FormatLength(unit, negate ? -mm : mm);
 }
 
@@ -260,9 +253,9 @@ QString FormatGeneral(double x) {
     return QString::fromLatin1(text, end - text);
 }
 
-bool ParseLength(TExprEval& eval, int unit, QString& text, QString& message, double& mm) {
-    // An unknown unit code is taken as millimetres, the same way a stored one is read.
-    const LengthUnit lengthUnit = LengthUnitFromStored(unit);
+bool ParseLength(TExprEval& eval, LengthUnit unit, QString& text, QString& message, double& mm) {
+    // A value that is no unit is taken as millimetres, the same way a stored code is read.
+    const LengthUnit lengthUnit = LengthUnitFromStored(StoredCode(unit));
     const bool inches = lengthUnit != Millimetres;
     eval.setInchSyntax(inches);
     const double evaluated = eval.Evaluate(text);
@@ -337,7 +330,7 @@ bool ReadDecimal(QStringView text, double& value) {
     return true;
 }
 
-bool UseSquareFeet(int unit, bool metricArea) {
+bool UseSquareFeet(LengthUnit unit, bool metricArea) {
     return !(unit == Millimetres && metricArea);
 }
 

@@ -91,7 +91,7 @@ void EdgingList::AddPartEdging(const QString& edging, double partLength, double 
     }
 }
 
-std::vector<EdgingSummaryRow> EdgingList::FillEdgingSummary(bool useSquareFeet, int lengthUnit) const {
+std::vector<EdgingSummaryRow> EdgingList::FillEdgingSummary(bool useSquareFeet, LengthUnit lengthUnit) const {
     std::vector<EdgingSummaryRow> rows;
     for (const TEdgeDet& e : m_entries) {
         if (e.strips <= 0) continue;

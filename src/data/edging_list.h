@@ -2,6 +2,7 @@
 // The edgings in memory, sorted by code: what each edge of a part is banded with, and the strip totals
 // of the edging summary.
 
+#include "core/units.h"
 #include "data/edging_text.h"
 
 #include <QString>
@@ -61,7 +62,7 @@ public:
     // and 2) or width (edges 3 and 4), both as entered, plus the edging's extra.
     void AddPartEdging(const QString& edging, double partLength, double partWidth);
     // One row per edging with strips, lengths in feet (useSquareFeet) or metres.
-    std::vector<EdgingSummaryRow> FillEdgingSummary(bool useSquareFeet, int lengthUnit) const;
+    std::vector<EdgingSummaryRow> FillEdgingSummary(bool useSquareFeet, LengthUnit lengthUnit) const;
 
 private:
     TEdgeDet* findEntry(const QString& code);

@@ -12,22 +12,28 @@ using E = EdgingModel;
 namespace f = fields;
 
 constexpr FieldSpec kFields[] = {
-    f::Key(E::ID, "ID"),
-    f::Text(E::Code, "Code", E::kMaxCodeLength),
-    f::Text(E::FullName, "FullName", 50),
-    f::Text(E::Description, "Description", 50),
-    f::Length(E::Thickness, "Thickness"),
-    f::Real(E::TH, "TH"),
-    f::Length(E::Extra, "Extra"),
-    f::Real(E::LEN, "LEN"),
-    f::Cost(E::Cost, "Cost"),
-    f::Int(E::Color, "Color", 0, 0xFFFFFF),
-    f::Int(E::SymbolID, "SymbolID", 0),
+    f::Key(E::ID, "ID").titled("ID", 0, "The edging's key"),
+    f::Text(E::Code, "Code", E::kMaxCodeLength)
+        .titled("Code", 8, "The code parts name on their edges; it cannot contain '-'"),
+    f::Text(E::FullName, "FullName", 50).titled("Full Name", 20, "The edging's name"),
+    f::Text(E::Description, "Description", 50).titled("Description", 20, "What the edging is"),
+    f::Length(E::Thickness, "Thickness").titled("Thickness", 8, "The thickness taken off a banded edge"),
+    f::Real(E::TH, "TH").titled("TH", 0, "The thickness as a number, in millimetres"),
+    f::Length(E::Extra, "Extra").titled("Extra", 7, "The length added to every strip"),
+    f::Real(E::LEN, "LEN").titled("LEN", 0, "The extra length as a number, in millimetres"),
+    f::Cost(E::Cost, "Cost")
+        .titled("Cost", 8, "The price per metre, or per foot where areas are in square feet"),
+    f::Int(E::Color, "Color", 0, 0xFFFFFF).titled("Color", 6, "The colour banded edges are drawn in"),
+    f::Int(E::SymbolID, "SymbolID", 0).titled("Symbol ID", 0, "The symbol drawn for the edging"),
 };
 static_assert(FieldsInColumnOrder(kFields) && std::size(kFields) == E::Thickness_);
 
-constexpr std::string_view kDerived[] = {"Thickness_", "Extra_", "Symbol"};
-static_assert(std::size(kDerived) == E::ColumnCount - E::Thickness_);
+constexpr DerivedField kDerived[] = {
+    {"Thickness_", {"Thickness (shown)", 0, "The thickness in the display unit"}},
+    {"Extra_", {"Extra (shown)", 0, "The extra length in the display unit"}},
+    {"Symbol", {"Symbol", 10, "The symbol drawn for the edging"}},
+};
+static_assert(std::size(kDerived) == E::ColumnCount - E::Thickness_ && EveryColumnTitled(kFields, kDerived));
 
 constexpr TitleSort kTitleSorts[] = {
     {1, "Code"}, {2, "FullName"}, {3, "Description;FullName"}, {4, "TH"}, {5, "Cost;Description;FullName"},
@@ -53,7 +59,7 @@ bool EdgingModel::LocateEdging(const QString& code) {
 bool EdgingModel::loadLookups() {
     QSqlQuery query(data().db());
     if (!query.exec(QStringLiteral("SELECT [SymbolID], [Symbol] FROM [Symbols]"))) {
-        fail(query.lastError().text());
+        failDatabase(query.lastError().text());
         return false;
     }
     m_symbols.clear();
@@ -91,8 +97,8 @@ void EdgingModel::afterPost(const Record&, bool) {
     data().materialsChanged = true;
 }
 
-bool EdgingModel::beforeDelete(const Record&) {
-    return data().confirmDelete(QStringLiteral("Do you wish to delete the selected Edging?"));
+bool EdgingModel::beforeDelete(const Record&, Confirm confirm) {
+    return data().confirmDelete(QStringLiteral("Do you wish to delete the selected Edging?"), confirm);
 }
 
 void EdgingModel::afterDelete(const Record&) {

@@ -43,7 +43,7 @@ protected:
     bool checkValue(int column, const QVariant& stored, QString& error) const override;
     bool beforePost(Record& r, QString& error) override;
     void afterPost(const Record& r, bool inserted) override;
-    bool beforeDelete(const Record& r) override;
+    bool beforeDelete(const Record& r, Confirm confirm) override;
     void afterDelete(const Record& r) override;
     QVariant derivedValue(const Record& r, int column) const override;
 

@@ -48,7 +48,7 @@ JobCommandResult JobCommands::rename(int projectId) {
     return outcome(m_store.renameJob(projectId, *answer));
 }
 
-JobCommandResult JobCommands::remove(int projectId) {
+JobCommandResult JobCommands::remove(int projectId, Confirm confirm) {
     DataModule& data = m_store.data();
     if (data.database().config().dxfTwice) {
         JobRef defaultJob;
@@ -58,7 +58,8 @@ JobCommandResult JobCommands::remove(int projectId) {
             return JobCommandResult::Refused;
         }
     }
-    if (!data.confirmDelete(QString::fromUtf8(job_text::kConfirmDelete))) return JobCommandResult::Cancelled;
+    if (!data.confirmDelete(QString::fromUtf8(job_text::kConfirmDelete), confirm))
+        return JobCommandResult::Cancelled;
     return outcome(m_store.deleteJob(projectId));
 }
 

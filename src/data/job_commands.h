@@ -1,6 +1,8 @@
 #pragma once
 // What the jobs window's buttons do, without the window: the questions, the checks and their messages.
 
+#include "data/record_actions.h"
+
 #include <QString>
 
 class JobStore;
@@ -24,9 +26,9 @@ public:
     // Rename: asks for the new name ("New Name", offering the current one). The name is taken as typed and
     // only needs to differ, with regard to letter case, from every job name.
     JobCommandResult rename(int projectId);
-    // Delete: refuses the default job while the second group of bits is in use, asks unless Ctrl is held
-    // (or quiet mode is on), then deletes the job with all its data.
-    JobCommandResult remove(int projectId);
+    // Delete: refuses the default job while the second group of bits is in use, asks unless told to skip
+    // the question (the window: Ctrl held), then deletes the job with all its data.
+    JobCommandResult remove(int projectId, Confirm confirm = Confirm::Ask);
     // Merge: asks for the ID of the job to merge into this one ("Job ID").
     JobCommandResult merge(int receivingId);
     // Select: makes the job of that name current.

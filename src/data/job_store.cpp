@@ -166,12 +166,15 @@ bool JobStore::createOrReplaceJob(bool replace, const QString& name) {
     if (!getDefaultJobBits(bits)) return false;
     JobRef job;
     if (replace && !findJob(name, job) && !m_error.isEmpty()) return false;
+    // A new name is checked before anything is written, so that its refusal is told with no transaction open.
+    if (job.projectId == 0 && !checkNewName(name)) return false;
 
+    const MessageHold held = m_data.holdMessages();
     SqlSavepoint savepoint(m_data.db());
     if (!savepoint.isActive())
         return fail(QStringLiteral("Cannot start the import"), savepoint.errorString());
     if (job.projectId == 0) {
-        if (!checkNewName(name) || !appendJob(name, bits)) return false;
+        if (!appendJob(name, bits)) return false;
         QSqlQuery query(m_data.db());
         if (!run(query, QStringLiteral("SELECT last_insert_rowid()")) || !query.next())
             return fail(QStringLiteral("Cannot add the job"), query.lastError().text());
@@ -208,6 +211,7 @@ bool JobStore::renameJob(int projectId, const QString& newName) {
     query.finish();
 
     const bool current = projectId == m_data.currentJobId();
+    const MessageHold held = m_data.holdMessages();
     SqlSavepoint savepoint(m_data.db());
     if (!savepoint.isActive()) return fail(QStringLiteral("Cannot rename the job"), savepoint.errorString());
     if (!run(query, QStringLiteral("UPDATE [Project] SET [Name] = ? WHERE [ProjectID] = ?"),
@@ -218,7 +222,7 @@ bool JobStore::renameJob(int projectId, const QString& newName) {
     // The job to open next time keeps being this one.
     if (current && !rememberJob(newName)) return false;
     if (!savepoint.commit()) return fail(QStringLiteral("Cannot rename the job"), savepoint.errorString());
-    if (current) m_data.setCurrentJob(projectId, newName, m_data.jobBits(), m_data.jobBits2());
+    if (current) m_data.setCurrentJobName(newName);
     emit jobsChanged();
     return true;
 }
@@ -239,6 +243,7 @@ bool JobStore::mergeJob(int receivingId, const QString& otherIdText) {
         return fail(QStringLiteral("Cannot merge the jobs"),
                     m_error.isEmpty() ? noSuchJob(receivingId) : m_error);
 
+    const MessageHold held = m_data.holdMessages();
     SqlSavepoint savepoint(m_data.db());
     if (!savepoint.isActive()) return fail(QStringLiteral("Cannot merge the jobs"), savepoint.errorString());
     for (const char* table : kMergedTables)
@@ -272,6 +277,7 @@ bool JobStore::deleteDataOf(int projectId) {
 
 bool JobStore::deleteJobData(int projectId) {
     m_error.clear();
+    const MessageHold held = m_data.holdMessages();
     SqlSavepoint savepoint(m_data.db());
     if (!savepoint.isActive())
         return fail(QStringLiteral("Cannot delete the job's data"), savepoint.errorString());
@@ -279,11 +285,13 @@ bool JobStore::deleteJobData(int projectId) {
     if (!savepoint.commit())
         return fail(QStringLiteral("Cannot delete the job's data"), savepoint.errorString());
     emit jobDataDeleted(projectId);
+    if (projectId == m_data.currentJobId()) m_data.resetCurrentJob();
     return true;
 }
 
 bool JobStore::deleteJob(int projectId) {
     m_error.clear();
+    const MessageHold held = m_data.holdMessages();
     SqlSavepoint savepoint(m_data.db());
     if (!savepoint.isActive()) return fail(QStringLiteral("Cannot delete the job"), savepoint.errorString());
     QSqlQuery query(m_data.db());

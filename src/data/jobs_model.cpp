@@ -13,9 +13,18 @@ namespace {
 // The field names of the columns, as the sort keys name them.
 const QStringList kFieldNames = {"ProjectID", "Name",     "Note", "Create_Date", "Modified_Date",
                                  "Parts",     "Filtered", "Bits", "Bits2"};
-constexpr const char* kTitles[] = {"ID",    "Name",     "Note", "Created", "Modified",
-                                   "Parts", "Filtered", "Bits", "Bits2"};
-static_assert(std::size(kTitles) == JobsModel::ColumnCount);
+constexpr ColumnHeader kHeaders[] = {
+    {"ID", 5, "The job's number"},
+    {"Name", 24, "The job's name"},
+    {"Note", 24, "A free note about the job"},
+    {"Created", 16, "When the job was created or last imported"},
+    {"Modified", 16, "When the job's parts last changed"},
+    {"Parts", 6, "How many part rows the job holds"},
+    {"Filtered", 7, "How many of the job's parts are filtered out"},
+    {"Bits", 8, "The job's first group of machining option bits"},
+    {"Bits2", 8, "The job's second group of machining option bits, used when DXF files are written twice"},
+};
+static_assert(std::size(kHeaders) == JobsModel::ColumnCount);
 
 struct SortKeys {
     const char* ascending;
@@ -78,6 +87,7 @@ bool JobsModel::refresh() {
         sorted << m_rows[r];
     m_rows = sorted;
     endResetModel();
+    if (!ok) emit databaseFailed(m_error);
     return ok;
 }
 
@@ -167,9 +177,8 @@ QVariant JobsModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant JobsModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= ColumnCount)
-        return {};
-    return QString::fromLatin1(kTitles[section]);
+    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount) return {};
+    return ColumnHeaderData(kHeaders[section], kFieldNames[section], role);
 }
 
 Qt::ItemFlags JobsModel::flags(const QModelIndex& index) const {
@@ -184,7 +193,14 @@ bool JobsModel::setData(const QModelIndex& index, const QVariant& value, int rol
     if (isBits(index.column())) {
         bool ok = false;
         stored = value.toInt(&ok);
-        if (!ok) return false;
+        if (!ok) {
+            emit editRefused(index.row(), index.column(),
+                             QStringLiteral("\"%1\" is not a whole number for %2.")
+                                 .arg(value.toString(),
+                                      QString::fromUtf8(kHeaders[index.column()].caption.data(),
+                                                        qsizetype(kHeaders[index.column()].caption.size()))));
+            return false;
+        }
     }
     m_error.clear();
     QSqlQuery query(m_db);
@@ -194,6 +210,7 @@ bool JobsModel::setData(const QModelIndex& index, const QVariant& value, int rol
     query.bindValue(1, m_rows[index.row()][ProjectId]);
     if (!query.exec()) {
         m_error = QStringLiteral("Cannot save the job: ") + query.lastError().text();
+        emit databaseFailed(m_error);
         return false;
     }
     m_rows[index.row()][index.column()] = stored;

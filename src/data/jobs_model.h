@@ -1,6 +1,7 @@
 #pragma once
 // The jobs list of the jobs window: every job with its part counts, sorted by the window's field lists.
 
+#include "data/record_fields.h"
 #include "data/sort_fields.h"
 
 #include <QAbstractTableModel>
@@ -40,12 +41,20 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // Columns: caption (DisplayRole), tooltip (ToolTipRole) and width (ColumnWidthRole).
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    // Note, Bits and Bits2 are edited in place and saved at once; names change only through renaming.
+    // Note, Bits and Bits2 are edited in place and saved at once; names change only through renaming. A
+    // value that is no whole number for the bits is refused with editRefused, never with a dialog.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     // A title click: the column's ascending or descending field list.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+signals:
+    // A typed value was refused; the cell keeps its value.
+    void editRefused(int row, int column, const QString& message);
+    // The jobs could not be read, or a cell not saved; the message says why (also in errorString()).
+    void databaseFailed(const QString& message);
 
 private:
     void applyOrder();

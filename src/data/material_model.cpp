@@ -11,24 +11,31 @@ using M = MaterialModel;
 namespace f = fields;
 
 constexpr FieldSpec kFields[] = {
-    f::Key(M::MaterialID, "MaterialID"),
-    f::Text(M::Material, "Material", M::kMaxNameLength),
-    f::Length(M::Width, "Width"),
-    f::Length(M::Length, "Length"),
-    f::Length(M::Thickness, "Thickness"),
-    f::Length(M::Kerf, "Kerf"),
-    f::Real(M::WD, "WD"),
-    f::Real(M::HT, "HT"),
-    f::Real(M::TH, "TH"),
-    f::Real(M::KF, "KF"),
-    f::Cost(M::Cost, "Cost"),
-    f::Bool(M::HasGrain, "HasGrain"),
-    f::Text(M::Note, "Note", 400),
+    f::Key(M::MaterialID, "MaterialID").titled("Sheet ID", 0, "The sheet's key, by which parts name it"),
+    f::Text(M::Material, "Material", M::kMaxNameLength).titled("Material", 24, "The material name"),
+    f::Length(M::Width, "Width").titled("Width", 9, "The sheet width"),
+    f::Length(M::Length, "Length").titled("Length", 9, "The sheet length"),
+    f::Length(M::Thickness, "Thickness")
+        .titled("Thickness", 8, "The sheet thickness; parts of this material take it"),
+    f::Length(M::Kerf, "Kerf").titled("Kerf", 6, "The width of the saw cut"),
+    f::Real(M::WD, "WD").titled("WD", 0, "The width as a number, in millimetres"),
+    f::Real(M::HT, "HT").titled("HT", 0, "The length as a number, in millimetres"),
+    f::Real(M::TH, "TH").titled("TH", 0, "The thickness as a number, in millimetres"),
+    f::Real(M::KF, "KF").titled("KF", 0, "The kerf as a number, in millimetres"),
+    f::Cost(M::Cost, "Cost").titled("Cost", 9, "The price of one sheet"),
+    f::Bool(M::HasGrain, "HasGrain")
+        .titled("Grain", 6,
+                "The sheet has a grain direction: parts that turn only without grain keep their direction"),
+    f::Text(M::Note, "Note", 400).titled("Note", 20, "A free note"),
 };
 static_assert(FieldsInColumnOrder(kFields) && std::size(kFields) == M::Width_);
 
-constexpr std::string_view kDerived[] = {"Width_", "Length_", "Thickness_"};
-static_assert(std::size(kDerived) == M::ColumnCount - M::Width_);
+constexpr DerivedField kDerived[] = {
+    {"Width_", {"Width (shown)", 0, "The width in the display unit"}},
+    {"Length_", {"Length (shown)", 0, "The length in the display unit"}},
+    {"Thickness_", {"Thickness (shown)", 0, "The thickness in the display unit"}},
+};
+static_assert(std::size(kDerived) == M::ColumnCount - M::Width_ && EveryColumnTitled(kFields, kDerived));
 
 constexpr TitleSort kTitleSorts[] = {
     {1, "WD;TH;HT;Material"},    {2, "HT;TH;WD;Material"},          {3, "TH;WD;HT;Material"},
@@ -87,17 +94,18 @@ void MaterialModel::afterPost(const Record&, bool) {
     data().materialsChanged = true;
 }
 
-bool MaterialModel::beforeDelete(const Record& r) {
+bool MaterialModel::beforeDelete(const Record& r, Confirm confirm) {
     const int parts = CountJobPartsOfMaterial(data().db(), data().currentJobId(), integer(r, MaterialID));
     if (parts < 0) {
-        fail(QStringLiteral("The parts of the material could not be counted."));
+        failDatabase(QStringLiteral("The parts of the material could not be counted."));
         return false;
     }
     if (parts > 0) {
-        fail(QStringLiteral("You cannot delete this material - there are parts that use it."));
+        refuseAction(RecordAction::Delete,
+                     QStringLiteral("You cannot delete this material - there are parts that use it."));
         return false;
     }
-    return data().confirmDelete(QStringLiteral("Do you wish to delete the selected Sheet?"));
+    return data().confirmDelete(QStringLiteral("Do you wish to delete the selected Sheet?"), confirm);
 }
 
 void MaterialModel::afterDelete(const Record&) {
@@ -105,7 +113,7 @@ void MaterialModel::afterDelete(const Record&) {
 }
 
 QVariant MaterialModel::derivedValue(const Record& r, int column) const {
-    const int unit = data().lengthUnit();
+    const LengthUnit unit = data().lengthUnit();
     switch (column) {
     case Width_:
         return FormatLength(unit, real(r, WD));

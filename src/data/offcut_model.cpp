@@ -11,19 +11,22 @@ using O = OffcutModel;
 namespace f = fields;
 
 constexpr FieldSpec kFields[] = {
-    f::Key(O::ID, "ID"),
-    f::Fixed(O::MaterialID, "MaterialID"),
-    f::Length(O::Width, "Width"),
-    f::Length(O::Length, "Length"),
-    f::Real(O::WD, "WD"),
-    f::Real(O::HT, "HT"),
-    f::Int(O::Quantity, "Quantity", 0, kMaxRowQuantity),
-    f::Text(O::Note, "Note"),
+    f::Key(O::ID, "ID").titled("ID", 0, "The off cut's key"),
+    f::Fixed(O::MaterialID, "MaterialID").titled("Sheet ID", 0, "The sheet material the off cut belongs to"),
+    f::Length(O::Width, "Width").titled("Width", 9, "The off cut's width"),
+    f::Length(O::Length, "Length").titled("Length", 9, "The off cut's length"),
+    f::Real(O::WD, "WD").titled("WD", 0, "The width as a number, in millimetres"),
+    f::Real(O::HT, "HT").titled("HT", 0, "The length as a number, in millimetres"),
+    f::Int(O::Quantity, "Quantity", 0, kMaxRowQuantity).titled("Qty", 5, "How many such off cuts there are"),
+    f::Text(O::Note, "Note").titled("Note", 20, "A free note"),
 };
 static_assert(FieldsInColumnOrder(kFields) && std::size(kFields) == O::Width_);
 
-constexpr std::string_view kDerived[] = {"Width_", "Length_"};
-static_assert(std::size(kDerived) == O::ColumnCount - O::Width_);
+constexpr DerivedField kDerived[] = {
+    {"Width_", {"Width (shown)", 0, "The width in the display unit"}},
+    {"Length_", {"Length (shown)", 0, "The length in the display unit"}},
+};
+static_assert(std::size(kDerived) == O::ColumnCount - O::Width_ && EveryColumnTitled(kFields, kDerived));
 
 constexpr TitleSort kTitleSorts[] = {
     {1, "WD;HT;Quantity"},
@@ -84,8 +87,8 @@ void OffcutModel::afterPost(const Record&, bool) {
     data().offcutsChanged = true;
 }
 
-bool OffcutModel::beforeDelete(const Record&) {
-    return data().confirmDelete(QStringLiteral("Do you wish to delete the selected Off Cut?"));
+bool OffcutModel::beforeDelete(const Record&, Confirm confirm) {
+    return data().confirmDelete(QStringLiteral("Do you wish to delete the selected Off Cut?"), confirm);
 }
 
 void OffcutModel::afterDelete(const Record&) {

@@ -39,7 +39,7 @@ protected:
     void initRecord(Record& r) override;
     bool beforePost(Record& r, QString& error) override;
     void afterPost(const Record& r, bool inserted) override;
-    bool beforeDelete(const Record& r) override;
+    bool beforeDelete(const Record& r, Confirm confirm) override;
     void afterDelete(const Record& r) override;
     QVariant derivedValue(const Record& r, int column) const override;
 

@@ -1,4 +1,7 @@
+// The palette rows of the Colors table.
 #include "data/palette.h"
+
+#include "data/sql_savepoint.h"
 
 #include <QSet>
 #include <QSqlDatabase>
@@ -11,6 +14,11 @@ namespace {
 
 bool fail(QString* error, const QString& what, const QSqlQuery& query) {
     if (error) *error = QStringLiteral("%1: %2").arg(what, query.lastError().text());
+    return false;
+}
+
+bool fail(QString* error, const QString& what, const SqlSavepoint& savepoint) {
+    if (error) *error = QStringLiteral("%1: %2").arg(what, savepoint.errorString());
     return false;
 }
 
@@ -28,6 +36,9 @@ Palette FactoryPalette() {
 }
 
 bool EnsurePalette(const QSqlDatabase& db, QString* error) {
+    // The table and its missing rows, all or none.
+    SqlSavepoint savepoint(db);
+    if (!savepoint.isActive()) return fail(error, "Cannot complete the palette", savepoint);
     QSqlQuery query(db);
     if (!query.exec(
             QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'Colors'")))
@@ -41,7 +52,7 @@ bool EnsurePalette(const QSqlDatabase& db, QString* error) {
     int rows = 0;
     for (; query.next(); ++rows)
         present.insert(query.value(0).toLongLong());
-    if (rows == kPaletteSize) return true;
+    if (rows == kPaletteSize) return savepoint.commit() || fail(error, "Cannot read the palette", savepoint);
     const Palette factory = FactoryPalette();
     if (!query.prepare(QStringLiteral("INSERT INTO [Colors] ([ID], [Color]) VALUES (?, ?)")))
         return fail(error, "Cannot complete the palette", query);
@@ -51,7 +62,7 @@ bool EnsurePalette(const QSqlDatabase& db, QString* error) {
         query.bindValue(1, factory[id - 1]);
         if (!query.exec()) return fail(error, "Cannot complete the palette", query);
     }
-    return true;
+    return savepoint.commit() || fail(error, "Cannot complete the palette", savepoint);
 }
 
 bool LoadColors(const QSqlDatabase& db, Palette& palette, QString* error) {
@@ -68,29 +79,22 @@ bool LoadColors(const QSqlDatabase& db, Palette& palette, QString* error) {
 }
 
 bool SaveColors(const QSqlDatabase& db, const Palette& palette, QString* error) {
+    // All 17 entries or none; a savepoint, so that it also nests inside a caller's transaction.
+    SqlSavepoint savepoint(db);
+    if (!savepoint.isActive()) return fail(error, "Cannot save the palette", savepoint);
     QSqlQuery update(db), insert(db);
     if (!update.prepare(QStringLiteral("UPDATE [Colors] SET [Color] = ? WHERE [ID] = ?")))
         return fail(error, "Cannot save the palette", update);
     if (!insert.prepare(QStringLiteral("INSERT INTO [Colors] ([ID], [Color]) VALUES (?, ?)")))
         return fail(error, "Cannot save the palette", insert);
-    // All 17 entries or none.
-    QSqlDatabase connection = db;
-    connection.transaction();
     for (int id = 1; id <= kPaletteSize; ++id) {
         update.bindValue(0, palette[id - 1]);
         update.bindValue(1, id);
-        bool ok = update.exec();
-        if (ok && update.numRowsAffected() == 0) {
-            insert.bindValue(0, id);
-            insert.bindValue(1, palette[id - 1]);
-            ok = insert.exec();
-        }
-        if (!ok) {
-            fail(error, "Cannot save the palette", update.lastError().isValid() ? update : insert);
-            connection.rollback();
-            return false;
-        }
+        if (!update.exec()) return fail(error, "Cannot save the palette", update);
+        if (update.numRowsAffected() > 0) continue;
+        insert.bindValue(0, id);
+        insert.bindValue(1, palette[id - 1]);
+        if (!insert.exec()) return fail(error, "Cannot save the palette", insert);
     }
-    connection.commit();
-    return true;
+    return savepoint.commit() || fail(error, "Cannot save the palette", savepoint);
 }

@@ -16,9 +16,9 @@ Palette InitialPalette();
 Palette FactoryPalette();
 
 // Creates the table when it is missing and, unless it holds exactly 17 rows, adds every missing ID
-// from 1 to 17 with its factory colour.
+// from 1 to 17 with its factory colour; all or nothing.
 bool EnsurePalette(const QSqlDatabase& db, QString* error);
 // Rows whose ID is 1 to 17 set their entry; other entries keep their colour.
 bool LoadColors(const QSqlDatabase& db, Palette& palette, QString* error);
-// Updates the row of every ID, or adds it.
+// Updates the row of every ID, or adds it; all or nothing, also inside a caller's transaction.
 bool SaveColors(const QSqlDatabase& db, const Palette& palette, QString* error);

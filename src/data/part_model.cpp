@@ -17,43 +17,97 @@ namespace {
 using P = PartModel;
 namespace f = fields;
 
-// clang-format off
+constexpr char kMachining[] = "A machining description the DXF output reads";
+
 constexpr FieldSpec kFields[] = {
-    f::Key(P::ID, "ID"),                   f::Fixed(P::ProjectID, "ProjectID"),
-    f::Text(P::PartID, "PartID", 50),      f::Int(P::Quantity, "Quantity", 0, kMaxRowQuantity),
-    f::Length(P::Thickness, "Thickness"),  f::Length(P::Width, "Width"),
-    f::Length(P::Length, "Length"),        f::Real(P::TH, "TH"),
-    f::Real(P::WD, "WD"),                  f::Real(P::HT, "HT"),
-    f::Fixed(P::MaterialID, "MaterialID"), f::Text(P::SavedMaterial, "SavedMaterial"),
-    f::Text(P::Edging, "Edging"),          f::Text(P::MoreEdging, "MoreEdging"),
-    f::Int(P::Rotate, "Rotate", 0, 3),     f::Text(P::Cabinet, "Cabinet"),
-    f::Int(P::CabNum, "CabNum"),           f::Int(P::CabType, "CabType"),
-    f::Int(P::FrameType, "FrameType"),     f::Int(P::PartType, "PartType", 0, kPartTypeCount - 1),
-    f::Text(P::Description, "Description"), f::Text(P::Note, "Note"),
-    f::Text(P::Model, "Model"),            f::Text(P::Job, "Job"),
-    f::Text(P::ShortCode, "ShortCode"),    f::Text(P::Door, "Door"),
-    f::Text(P::Pullout, "Pullout"),        f::Int(P::Batch, "Batch", 0),
-    f::Int(P::Version, "Version"),         f::Bool(P::Option, "Option"),
-    f::Bool(P::Flag, "Flag"),              f::Bool(P::Base, "Base"),
-    f::Text(P::Rule, "Rule"),              f::Text(P::UserFlag, "UserFlag"),
-    f::Text(P::Stretchers, "Stretchers"),  f::Text(P::Corners, "Corners"),
-    f::Text(P::Drawers, "Drawers"),        f::Text(P::Doors, "Doors"),
-    f::Text(P::Fixed, "Fixed"),            f::Text(P::Shelves, "Shelves"),
-    f::Text(P::Pullouts, "Pullouts"),      f::Text(P::Gaps, "Gaps"),
-    f::Text(P::Tall, "Tall"),              f::Text(P::Legs, "Legs"),
-    f::Text(P::Hinges, "Hinges"),          f::Text(P::Clusters, "Clusters"),
-    f::Text(P::Values, "Values"),          f::Text(P::Handless, "Handless"),
-    f::Text(P::Closets, "Closets"),
+    f::Key(P::ID, "ID").titled("Row", 0, "The row's key, by which plans and the optimizer name the part"),
+    f::Fixed(P::ProjectID, "ProjectID").titled("Job ID", 0, "The job the part belongs to"),
+    f::Text(P::PartID, "PartID", 50).titled("Part", 6, "The part number within the job"),
+    f::Int(P::Quantity, "Quantity", 0, kMaxRowQuantity).titled("Qty", 5, "How many pieces to cut"),
+    f::Length(P::Thickness, "Thickness")
+        .titled("Thickness (entered)", 0,
+                "The thickness as stored; saving sets it to the thickness of the part's sheet"),
+    f::Length(P::Width, "Width")
+        .titled("Width (entered)", 0, "The width as entered, before any edge banding is taken off"),
+    f::Length(P::Length, "Length")
+        .titled("Length (entered)", 0, "The length as entered, before any edge banding is taken off"),
+    f::Real(P::TH, "TH").titled("TH", 0, "The thickness as a number, in millimetres"),
+    f::Real(P::WD, "WD").titled("WD", 0, "The width as a number, in millimetres"),
+    f::Real(P::HT, "HT").titled("HT", 0, "The length as a number, in millimetres"),
+    f::Fixed(P::MaterialID, "MaterialID").titled("Sheet ID", 0, "The sheet material the part is cut from"),
+    f::Text(P::SavedMaterial, "SavedMaterial")
+        .titled("Saved Material", 0,
+                "The material name as of the last save, by which the part finds its sheet again"),
+    f::Text(P::Edging, "Edging").titled("Edging", 12, "The edging codes of edges 1 to 4, joined by '-'"),
+    f::Text(P::MoreEdging, "MoreEdging")
+        .titled("More Edging", 0, "Further edging information for the DXF output"),
+    f::Int(P::Rotate, "Rotate", 0, 3)
+        .titled("Rotate", 0,
+                "The rotation rule: 0 turns only without grain, 1 never turns, 2 may turn, 3 must turn"),
+    f::Text(P::Cabinet, "Cabinet").titled("Cabinet", 7, "The cabinet number"),
+    f::Int(P::CabNum, "CabNum")
+        .titled("Cabinet Number", 0, "The cabinet number as a number, for reports and labels"),
+    f::Int(P::CabType, "CabType").titled("Cabinet Type", 0, "The cabinet type code from the cabinet data"),
+    f::Int(P::FrameType, "FrameType").titled("Frame Type", 0, "The frame type code from the cabinet data"),
+    f::Int(P::PartType, "PartType", 0, kPartTypeCount - 1).titled("Part Type", 0, "The part type, 0 to 38"),
+    f::Text(P::Description, "Description").titled("Description", 20, "What the part is"),
+    f::Text(P::Note, "Note").titled("Note", 14, "A free note"),
+    f::Text(P::Model, "Model").titled("Model", 10, "The cabinet model"),
+    f::Text(P::Job, "Job").titled("Order", 0, "The job or order text printed on labels"),
+    f::Text(P::ShortCode, "ShortCode").titled("Short Code", 8, "The short code from the cabinet data"),
+    f::Text(P::Door, "Door").titled("Door", 0, "The door reference from the cabinet data"),
+    f::Text(P::Pullout, "Pullout").titled("Pullout", 0, "The pull-out reference from the cabinet data"),
+    f::Int(P::Batch, "Batch", 0)
+        .titled("Batch", 6, "The DXF export batch that last held the part; 0 for none"),
+    f::Int(P::Version, "Version").titled("Version", 0, "The data version of the row as imported"),
+    f::Bool(P::Option, "Option")
+        .titled("Selected", 8, "The selection mark that the commands over marked parts act on"),
+    f::Bool(P::Flag, "Flag")
+        .titled("Filtered", 8, "The filter mark: a filtered part is left out of optimization and export"),
+    f::Bool(P::Base, "Base").titled("Base", 5, "The part belongs to a base cabinet"),
+    f::Text(P::Rule, "Rule").titled("Rule Set", 0, "The machining rule set of the part"),
+    f::Text(P::UserFlag, "UserFlag").titled("User Flag", 0, kMachining),
+    f::Text(P::Stretchers, "Stretchers").titled("Stretchers", 0, kMachining),
+    f::Text(P::Corners, "Corners").titled("Corners", 0, kMachining),
+    f::Text(P::Drawers, "Drawers").titled("Drawers", 0, kMachining),
+    f::Text(P::Doors, "Doors").titled("Doors", 0, kMachining),
+    f::Text(P::Fixed, "Fixed").titled("Fixed", 0, kMachining),
+    f::Text(P::Shelves, "Shelves").titled("Shelves", 0, kMachining),
+    f::Text(P::Pullouts, "Pullouts").titled("Pullouts", 0, kMachining),
+    f::Text(P::Gaps, "Gaps").titled("Gaps", 0, kMachining),
+    f::Text(P::Tall, "Tall").titled("Tall", 0, kMachining),
+    f::Text(P::Legs, "Legs").titled("Legs", 0, kMachining),
+    f::Text(P::Hinges, "Hinges").titled("Hinges", 0, kMachining),
+    f::Text(P::Clusters, "Clusters").titled("Clusters", 0, kMachining),
+    f::Text(P::Values, "Values").titled("Values", 0, kMachining),
+    f::Text(P::Handless, "Handless").titled("Handless", 0, kMachining),
+    f::Text(P::Closets, "Closets").titled("Closets", 0, kMachining),
 };
-// clang-format on
 static_assert(FieldsInColumnOrder(kFields) && std::size(kFields) == P::Material);
 
-constexpr std::string_view kDerived[] = {
-    "Material", "Rotation", "CabNumber", "BarCode", "Edge_1", "Edge_2",  "Edge_3",
-    "Edge_4",   "Edge1",    "Edge2",     "Edge3",   "Edge4",  "Dado_2",  "Thickness_",
-    "Width_",   "Length_",  "Adjusted",  "Status",  "DXF",    "DxfName",
+constexpr DerivedField kDerived[] = {
+    {"Material", {"Material", 20, "The sheet material the part is cut from"}},
+    {"Rotation", {"Rotation", 12, "How the part may be turned on the sheet"}},
+    {"CabNumber", {"Cabinet No.", 0, "The cabinet number as a whole number"}},
+    {"BarCode", {"Bar Code", 0, "The part number and part type of the label's bar code"}},
+    {"Edge_1", {"Edge 1 Colour", 0, "The colour of the edging on edge 1; -1 for none"}},
+    {"Edge_2", {"Edge 2 Colour", 0, "The colour of the edging on edge 2; -1 for none"}},
+    {"Edge_3", {"Edge 3 Colour", 0, "The colour of the edging on edge 3; -1 for none"}},
+    {"Edge_4", {"Edge 4 Colour", 0, "The colour of the edging on edge 4; -1 for none"}},
+    {"Edge1", {"Edge 1", 0, "The code on edge 1 when the edging names four codes"}},
+    {"Edge2", {"Edge 2", 0, "The code on edge 2 when the edging names four codes"}},
+    {"Edge3", {"Edge 3", 0, "The code on edge 3 when the edging names four codes"}},
+    {"Edge4", {"Edge 4", 0, "The code on edge 4 when the edging names four codes"}},
+    {"Dado_2", {"Dado Colour", 0, "The colour the part's dados are drawn in"}},
+    {"Thickness_", {"Thickness", 8, "The thickness of the part's sheet"}},
+    {"Width_", {"Width", 9, "The width; less its edge banding while Adjust is on"}},
+    {"Length_", {"Length", 9, "The length; less its edge banding while Adjust is on"}},
+    {"Adjusted", {"Adjusted", 0, "Which sizes the edge banding reduced: 2 the width, 1 the length, 3 both"}},
+    {"Status", {"Status", 6, "* placed by the last optimization; Skip not placed"}},
+    {"DXF", {"DXF", 5, "Whether the part's DXF file exists"}},
+    {"DxfName", {"DXF File", 0, "The name of the part's DXF file"}},
 };
-static_assert(std::size(kDerived) == P::ColumnCount - P::Material);
+static_assert(std::size(kDerived) == P::ColumnCount - P::Material && EveryColumnTitled(kFields, kDerived));
 
 constexpr TitleSort kTitleSorts[] = {
     {1, "PartID;Description;HT;WD"},
@@ -93,7 +147,7 @@ PartModel::PartModel(DataModule& data, QObject* parent)
     : RecordModel(data, {"Parts", kFields, kDerived, Dataset::Parts}, parent) {
     // The grid always shows the parts of the current job, once it has been read at all: a program that
     // shows no grid (the command line) never holds a job's parts.
-    connect(&data, &DataModule::currentJobChanged, this, [this] {
+    connect(&data, &DataModule::jobReset, this, [this] {
         if (isActive()) refresh();
     });
 }
@@ -125,7 +179,7 @@ bool PartModel::loadLookups() {
                    m_materialNames, error) ||
         !readNames(data().db(), QStringLiteral("SELECT [ID], [Name] FROM [Rotation]"), m_rotationNames,
                    error)) {
-        fail(error);
+        failDatabase(error);
         return false;
     }
     return true;
@@ -156,8 +210,8 @@ bool PartModel::setHideFiltered(bool hide) {
 }
 
 void PartModel::setShowAdjusted(bool show) {
-    data().settings().set<"ShowAdjusted">(show);
-    redisplay();
+    // Announced as a change of the settings, after which every grid shows its values anew.
+    data().setSetting<"ShowAdjusted">(show);
 }
 
 QString PartModel::NextPartID() const {
@@ -243,13 +297,12 @@ void PartModel::afterPost(const Record& r, bool) {
     emit partSaved(materialId, text(r, SavedMaterial), real(r, TH));
 }
 
-void PartModel::reportPostFailure(const QString& databaseError) {
-    data().prompter().inform(QStringLiteral("Can not update"));
-    data().prompter().inform(databaseError);
+QString PartModel::postFailureMessage(const QString& databaseError) const {
+    return QStringLiteral("Can not update\n") + databaseError;
 }
 
-bool PartModel::beforeDelete(const Record&) {
-    return data().confirmDelete(QStringLiteral("Do you wish to delete the selected Part?"));
+bool PartModel::beforeDelete(const Record&, Confirm confirm) {
+    return data().confirmDelete(QStringLiteral("Do you wish to delete the selected Part?"), confirm);
 }
 
 void PartModel::afterDelete(const Record&) {
@@ -263,7 +316,7 @@ QVariant PartModel::displayValue(const Record& r, int column) const {
 }
 
 QVariant PartModel::derivedValue(const Record& r, int column) const {
-    const int unit = data().lengthUnit();
+    const LengthUnit unit = data().lengthUnit();
     const QString edging = text(r, Edging);
     switch (column) {
     case Material:

@@ -145,8 +145,8 @@ protected:
     void initRecord(Record& r) override;
     bool beforePost(Record& r, QString& error) override;
     void afterPost(const Record& r, bool inserted) override;
-    void reportPostFailure(const QString& databaseError) override;
-    bool beforeDelete(const Record& r) override;
+    QString postFailureMessage(const QString& databaseError) const override;
+    bool beforeDelete(const Record& r, Confirm confirm) override;
     void afterDelete(const Record& r) override;
     QVariant displayValue(const Record& r, int column) const override;
     QVariant derivedValue(const Record& r, int column) const override;

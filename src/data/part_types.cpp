@@ -1,3 +1,4 @@
+// The names of the part types.
 #include "data/part_types.h"
 
 namespace {
@@ -46,7 +47,11 @@ const char* const kNames[kPartTypeCount] = {
 
 } // namespace
 
-QString PartTypeName(int partType) {
-    if (partType < 0 || partType >= kPartTypeCount) return {};
-    return QString::fromLatin1(kNames[partType]);
+QString PartTypeName(PartType type) {
+    return QString::fromLatin1(kNames[StoredCode(type)]);
+}
+
+QString PartTypeName(long long stored) {
+    const std::optional<PartType> type = CodeFromStored<PartType>(stored);
+    return type ? PartTypeName(*type) : QString();
 }

@@ -1,9 +1,54 @@
 #pragma once
-// The 39 part types of a part row (0 to 38) and their names in part lists, labels and reports.
+// The 39 part types of a part row (stored as 0 to 38) and their names in part lists, labels and reports.
+
+#include "core/stored_code.h"
 
 #include <QString>
 
-inline constexpr int kPartTypeCount = 39;
+enum class PartType : int {
+    Split,
+    Top,
+    Bottom,
+    Shelf,
+    FixedShelf,
+    Divider,
+    LeftSide,
+    RightSide,
+    CornerBrace,
+    BlindPanel,
+    Back,
+    Hanger,
+    Stretcher,
+    SinkStretcher,
+    Door,
+    DrawerFront,
+    FinishedEnd,
+    FinishedBack,
+    Filler,
+    Kick,
+    LeftDrawerSide,
+    RightDrawerSide,
+    DrawerBoxBack,
+    DrawerBoxFront,
+    DrawerBottom,
+    LeftStile,
+    RightStile,
+    MidStile,
+    TopRail,
+    BottomRail,
+    MidRail,
+    LeftPartition,
+    FinishedPanel,
+    LeftDoor,
+    RightDoor,
+    TallPartition,
+    PulloutFinishedFront,
+    RightPartition,
+    DoorsAndDrawerFronts,
+};
+template <> inline constexpr int kStoredCodeCount<PartType> = 39;
+inline constexpr int kPartTypeCount = kStoredCodeCount<PartType>;
 
-// The name of a part type; empty outside 0..38.
-QString PartTypeName(int partType);
+QString PartTypeName(PartType type);
+// The name of a stored part type; empty for a code that is no part type (a part row may hold anything).
+QString PartTypeName(long long stored);

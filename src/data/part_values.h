@@ -20,6 +20,7 @@ struct AdjustedSize {
 // when showAdjusted is on. Tops, bottoms and shelves of cabinet types 2, 3 and 6 keep their sizes (except
 // a shelf of type 3 banded on edge 4); those of corner cabinets (types 8 and 9) lose √2 × edge 1 across
 // their 45° front edge.
+// partType is the stored code; one that is no part type counts as an ordinary panel.
 AdjustedSize AdjustPartSize(double width, double length, int partType, int cabType,
                             const std::array<double, kEdgeCount>& edgeThickness, bool showAdjusted);
 

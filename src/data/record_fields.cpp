@@ -19,6 +19,20 @@ int clampedInteger(double x) {
 
 } // namespace
 
+QVariant ColumnHeaderData(const ColumnHeader& header, const QString& name, int role) {
+    const auto text = [](std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); };
+    switch (role) {
+    case Qt::DisplayRole:
+        return header.caption.empty() ? name : text(header.caption);
+    case Qt::ToolTipRole:
+        return header.tooltip.empty() ? QVariant() : QVariant(text(header.tooltip));
+    case ColumnWidthRole:
+        return header.width;
+    default:
+        return {};
+    }
+}
+
 int ReadInteger(const QVariant& value) {
     if (value.isNull()) return 0;
     if (!isText(value)) return clampedInteger(value.toDouble());

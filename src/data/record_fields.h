@@ -1,6 +1,6 @@
 #pragma once
-// The stored columns of a record table described as data, and the readers that turn stored values into
-// numbers whatever an older program or an import left in them.
+// The columns of a record table described as data (stored fields, derived columns, their grid titles), and
+// the readers that turn stored values into numbers whatever an older program or an import left in them.
 
 #include <QString>
 #include <QVariant>
@@ -19,6 +19,21 @@ enum class FieldKind {
     Cost,   // whole hundredths, shown and typed as currency
 };
 
+// The header role of a column's width (an int): the width a grid gives the column at first, in average
+// character widths of the grid's font; 0 for a column a grid leaves hidden unless the user asks for it.
+inline constexpr int ColumnWidthRole = Qt::UserRole + 50;
+
+// How a grid shows a column: the title's caption (Qt::DisplayRole), its width (ColumnWidthRole) and the
+// title's tooltip (Qt::ToolTipRole).
+struct ColumnHeader {
+    std::string_view caption; // empty: the column's name
+    int width = 0;
+    std::string_view tooltip;
+};
+
+// A column's header data for a role; null for other roles.
+QVariant ColumnHeaderData(const ColumnHeader& header, const QString& name, int role);
+
 struct FieldSpec {
     int column; // the model's column number; equal to the position in its table
     std::string_view name;
@@ -27,6 +42,20 @@ struct FieldSpec {
     int maxLength = 0;     // Text: most characters a user may type; 0 for no limit
     int minimum = INT_MIN; // Integer: the range a user may type
     int maximum = INT_MAX;
+    ColumnHeader header = {};
+
+    // The same field with its grid title.
+    constexpr FieldSpec titled(std::string_view caption, int width, std::string_view tooltip) const {
+        FieldSpec f = *this;
+        f.header = {caption, width, tooltip};
+        return f;
+    }
+};
+
+// A column worked out from the stored ones, shown after them.
+struct DerivedField {
+    std::string_view name;
+    ColumnHeader header = {};
 };
 
 namespace fields {
@@ -62,6 +91,18 @@ constexpr bool FieldsInColumnOrder(std::span<const FieldSpec> table) {
     if (table.empty() || table[0].kind != FieldKind::Key) return false;
     for (std::size_t i = 0; i < table.size(); ++i)
         if (table[i].column != int(i)) return false;
+    return true;
+}
+
+// True when every column has a caption and a tooltip and no width is negative.
+constexpr bool HeaderComplete(const ColumnHeader& header) {
+    return !header.caption.empty() && !header.tooltip.empty() && header.width >= 0;
+}
+constexpr bool EveryColumnTitled(std::span<const FieldSpec> fields, std::span<const DerivedField> derived) {
+    for (const FieldSpec& f : fields)
+        if (!HeaderComplete(f.header)) return false;
+    for (const DerivedField& d : derived)
+        if (!HeaderComplete(d.header)) return false;
     return true;
 }
 

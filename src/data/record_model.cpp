@@ -2,6 +2,7 @@
 #include "data/record_model.h"
 
 #include "core/limits.h"
+#include "core/prompter.h"
 #include "core/units.h"
 
 #include <QSqlError>
@@ -33,7 +34,7 @@ QString bracketed(std::string_view name) {
 
 RecordModel::RecordModel(DataModule& data, const TableSpec& spec, QObject* parent)
     : QAbstractTableModel(parent), m_data(data), m_spec(spec) {
-    Q_ASSERT(FieldsInColumnOrder(spec.fields));
+    Q_ASSERT(FieldsInColumnOrder(spec.fields) && EveryColumnTitled(spec.fields, spec.derived));
     QStringList columns, assignments, marks;
     for (const FieldSpec& f : spec.fields) {
         m_fieldNames << QString::fromLatin1(f.name.data(), qsizetype(f.name.size()));
@@ -50,6 +51,8 @@ RecordModel::RecordModel(DataModule& data, const TableSpec& spec, QObject* paren
     m_updateSql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
                       .arg(table, assignments.join(QLatin1String(", ")), key);
     m_deleteSql = QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, key);
+    // Lengths follow the display unit, and derived values the display settings.
+    connect(&data, &DataModule::settingsChanged, this, &RecordModel::redisplay);
 }
 
 bool RecordModel::selectScope(QString& where, QVariantList& values) const {
@@ -74,7 +77,7 @@ bool RecordModel::refresh() {
             query.addBindValue(v);
         ok = ok && query.exec();
         if (!ok) {
-            fail(query.lastError().text());
+            failDatabase(query.lastError().text());
             return false;
         }
         const int n = storedColumnCount();
@@ -108,7 +111,7 @@ int RecordModel::columnOf(QStringView name) const {
     for (int c = 0; c < storedColumnCount(); ++c)
         if (name.compare(m_fieldNames[c], Qt::CaseInsensitive) == 0) return c;
     for (std::size_t i = 0; i < m_spec.derived.size(); ++i) {
-        const std::string_view d = m_spec.derived[i];
+        const std::string_view d = m_spec.derived[i].name;
         if (name.compare(QLatin1String(d.data(), qsizetype(d.size())), Qt::CaseInsensitive) == 0)
             return storedColumnCount() + int(i);
     }
@@ -119,7 +122,7 @@ QString RecordModel::columnName(int column) const {
     if (column >= 0 && column < storedColumnCount()) return m_fieldNames[column];
     const int d = column - storedColumnCount();
     if (d < 0 || d >= int(m_spec.derived.size())) return {};
-    const std::string_view name = m_spec.derived[std::size_t(d)];
+    const std::string_view name = m_spec.derived[std::size_t(d)].name;
     return QString::fromLatin1(name.data(), qsizetype(name.size()));
 }
 
@@ -292,8 +295,12 @@ QVariant RecordModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant RecordModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (role != Qt::DisplayRole) return {};
-    return orientation == Qt::Horizontal ? QVariant(columnName(section)) : QVariant(section + 1);
+    if (orientation == Qt::Vertical) return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
+    if (section < 0 || section >= columnCount()) return {};
+    const ColumnHeader& header = section < storedColumnCount()
+                                     ? field(section).header
+                                     : m_spec.derived[std::size_t(section - storedColumnCount())].header;
+    return ColumnHeaderData(header, columnName(section), role);
 }
 
 Qt::ItemFlags RecordModel::flags(const QModelIndex& index) const {
@@ -402,7 +409,7 @@ bool RecordModel::setData(const QModelIndex& index, const QVariant& value, int r
     QVariant stored;
     QString error;
     if (!convertInput(column, input, stored, error) || !checkValue(column, stored, error)) {
-        fail(error);
+        refuseEdit(index.row(), column, error);
         return false;
     }
     return setCurrentRow(index.row()) && setValue(column, stored);
@@ -412,7 +419,26 @@ void RecordModel::notify() {
     emit m_data.datasetChanged(rowCount(), state(), m_spec.dataset);
 }
 
-void RecordModel::fail(const QString& message) {
+void RecordModel::refuseEdit(int row, int column, const QString& message) {
     m_error = message;
-    if (!message.isEmpty()) m_data.prompter().inform(message);
+    if (!message.isEmpty()) emit editRefused(row, column, message);
+}
+
+void RecordModel::refuseAction(RecordAction action, const QString& message) {
+    m_error = message;
+    if (!message.isEmpty()) emit actionRefused(action, message);
+}
+
+void RecordModel::failDatabase(const QString& message) {
+    m_error = message;
+    if (!message.isEmpty()) emit databaseFailed(message);
+}
+
+void ShowRecordMessages(RecordModel& model, Prompter& prompter) {
+    const auto show = [&prompter](const QString& message) { prompter.inform(message); };
+    QObject::connect(&model, &RecordModel::editRefused, &model,
+                     [show](int, int, const QString& message) { show(message); });
+    QObject::connect(&model, &RecordModel::actionRefused, &model,
+                     [show](RecordAction, const QString& message) { show(message); });
+    QObject::connect(&model, &RecordModel::databaseFailed, &model, show);
 }

@@ -25,6 +25,8 @@ struct TitleSort {
 // The field list of a title tag; empty for a tag without one.
 QString TitleSortFields(std::span<const TitleSort> sorts, int tag, bool descending);
 
+class Prompter;
+
 class RecordModel : public QAbstractTableModel, public RecordActions {
     Q_OBJECT
 public:
@@ -35,15 +37,15 @@ public:
 
     struct TableSpec {
         std::string_view table;
-        std::span<const FieldSpec> fields;         // stored columns, the key first
-        std::span<const std::string_view> derived; // names of the derived columns that follow them
+        std::span<const FieldSpec> fields;     // stored columns, the key first
+        std::span<const DerivedField> derived; // the derived columns that follow them
         Dataset dataset;
     };
 
     RecordModel(DataModule& data, const TableSpec& spec, QObject* parent = nullptr);
 
     // Reads the rows again (a pending edit is saved first) and returns to the current record when it is
-    // still there. False when the database fails; the user has been told.
+    // still there. False when the database fails (databaseFailed says why).
     bool refresh();
     bool isActive() const { return m_active; }
     QString errorString() const { return m_error; }
@@ -80,13 +82,13 @@ public:
     // Runs the save rules and writes the row. On failure the row stays in edit mode.
     bool save();
     void cancel();
-    // Deletes the current row after the table's checks and confirmation.
-    bool remove();
+    // Deletes the current row after the table's checks and, unless skipped, its question.
+    bool remove(Confirm confirm = Confirm::Ask);
     // Sets a stored value of the current row as it is to be stored, putting the row into edit mode.
     bool setValue(int column, const QVariant& stored);
     // Inverts a boolean column of the current row (the caller saves).
     bool toggle(int column);
-    bool runAction(RecordAction action) override;
+    bool runAction(RecordAction action, Confirm confirm) override;
 
     // Orders the rows by a field list such as "PartID:D;Description:D"; the empty list restores the stored
     // order. The current record stays current. False for an unknown field.
@@ -98,16 +100,25 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // Columns: the caption (DisplayRole), the tooltip (ToolTipRole) and the width (ColumnWidthRole) of the
+    // column's field table. Rows: the row number.
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     // Typed input: lengths in the display unit, costs as currency, numbers checked. Bad input is refused
-    // with a message and leaves the value unchanged.
+    // with editRefused and leaves the value unchanged; no dialog is opened here.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
 signals:
     void currentRowChanged(int row);
     void recordSaved(int key, bool inserted);
     void recordDeleted(int key);
+    // The table's rules refused a typed value (column >= 0) or the save of a row (column -1); the row
+    // keeps its value, or stays in edit mode. The message says why.
+    void editRefused(int row, int column, const QString& message);
+    // The table's rules refused an insert or a delete.
+    void actionRefused(RecordAction action, const QString& message);
+    // The database could not read or write the rows; the message says why.
+    void databaseFailed(const QString& message);
 
 protected:
     DataModule& data() const { return m_data; }
@@ -128,9 +139,10 @@ protected:
     // The save rules; false (with a message, or none when the user was already asked) keeps the edit.
     virtual bool beforePost(Record&, QString& /*error*/) { return true; }
     virtual void afterPost(const Record&, bool /*inserted*/) {}
-    virtual void reportPostFailure(const QString& databaseError);
-    // Checks and confirmations; false leaves the row.
-    virtual bool beforeDelete(const Record&) { return true; }
+    // What databaseFailed says when the database refused to write a row.
+    virtual QString postFailureMessage(const QString& databaseError) const { return databaseError; }
+    // Checks and the question (unless skipped); false leaves the row.
+    virtual bool beforeDelete(const Record&, Confirm) { return true; }
     virtual void afterDelete(const Record&) {}
     virtual QVariant derivedValue(const Record&, int /*column*/) const { return {}; }
     // The display text of a stored column.
@@ -138,8 +150,11 @@ protected:
 
     // Tells the data module's listeners the row count and state.
     void notify();
-    // Reports a failure to the user and keeps it in errorString().
-    void fail(const QString& message);
+    // Keep the message in errorString() and report it by its signal; an empty message (the user was asked
+    // already) is kept and not reported.
+    void refuseEdit(int row, int column, const QString& message);
+    void refuseAction(RecordAction action, const QString& message);
+    void failDatabase(const QString& message);
 
     static QString text(const Record& r, int column) { return r[std::size_t(column)].toString(); }
     static int integer(const Record& r, int column) { return ReadInteger(r[std::size_t(column)]); }
@@ -176,3 +191,7 @@ private:
     EditState m_state = EditState::Browse;
     bool m_active = false;
 };
+
+// Shows a model's refusals and database failures to the user as messages (the command line and the
+// session; a window may show editRefused beside the cell instead).
+void ShowRecordMessages(RecordModel& model, Prompter& prompter);

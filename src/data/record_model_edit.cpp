@@ -31,13 +31,13 @@ bool RecordModel::setCurrentRow(int row) {
 
 bool RecordModel::insert() {
     if (!m_active) {
-        fail(QStringLiteral("The list is not open."));
+        refuseAction(RecordAction::Insert, QStringLiteral("The list is not open."));
         return false;
     }
     if (!postPending()) return false;
     QString error;
     if (!canInsert(error)) {
-        fail(error);
+        refuseAction(RecordAction::Insert, error);
         return false;
     }
     Record r(static_cast<std::size_t>(storedColumnCount()));
@@ -118,10 +118,6 @@ bool RecordModel::write(Record& r, bool inserting, QString& error) {
     return true;
 }
 
-void RecordModel::reportPostFailure(const QString& databaseError) {
-    m_data.prompter().inform(databaseError);
-}
-
 void RecordModel::settle(int row) {
     if (!accepts(m_rows[std::size_t(row)])) {
         beginRemoveRows({}, row, row);
@@ -155,13 +151,12 @@ bool RecordModel::save() {
     const bool ruled = beforePost(r, error);
     rowChanged(row);
     if (!ruled) {
-        fail(error);
+        refuseEdit(row, -1, error);
         return false;
     }
     const bool inserting = m_state == EditState::Insert;
     if (!write(r, inserting, error)) {
-        m_error = error;
-        reportPostFailure(error);
+        failDatabase(postFailureMessage(error));
         return false;
     }
     if (inserting) m_keyRows.insert(integer(r, 0), row);
@@ -195,25 +190,25 @@ void RecordModel::cancel() {
     notify();
 }
 
-bool RecordModel::remove() {
+bool RecordModel::remove(Confirm confirm) {
     if (m_current < 0) return false;
     if (m_state == EditState::Insert) {
         // Nothing is stored yet.
         cancel();
         return true;
     }
-    if (!beforeDelete(m_rows[std::size_t(m_current)])) return false;
+    if (!beforeDelete(m_rows[std::size_t(m_current)], confirm)) return false;
     cancel();
     const int row = m_current;
     const Record r = m_rows[std::size_t(row)];
     QSqlQuery query(m_data.db());
     if (!query.prepare(m_deleteSql)) {
-        fail(query.lastError().text());
+        failDatabase(query.lastError().text());
         return false;
     }
     query.addBindValue(r[0]);
     if (!query.exec()) {
-        fail(query.lastError().text());
+        failDatabase(query.lastError().text());
         return false;
     }
     beginRemoveRows({}, row, row);
@@ -227,12 +222,12 @@ bool RecordModel::remove() {
     return true;
 }
 
-bool RecordModel::runAction(RecordAction action) {
+bool RecordModel::runAction(RecordAction action, Confirm confirm) {
     switch (action) {
     case RecordAction::Insert:
         return insert();
     case RecordAction::Delete:
-        return remove();
+        return remove(confirm);
     case RecordAction::Edit:
         return edit();
     case RecordAction::Save:

@@ -1,5 +1,7 @@
 #include "data/settings.h"
 
+#include "core/units.h"
+
 #include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -102,7 +104,7 @@ SettingValue LoadedValue(const SettingColumn& column, const QVariant& stored) {
     case LoadRule::AsStored:
         break;
     case LoadRule::UnitRange:
-        if (std::get<int>(value) < 0 || std::get<int>(value) > 2) value = 0;
+        if (!CodeFromStored<LengthUnit>(std::get<int>(value))) value = StoredCode(Millimetres);
         break;
     case LoadRule::EmptyIsFactory:
         if (std::get<QString>(value).isEmpty()) value = FactoryValue(column);

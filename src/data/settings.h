@@ -1,6 +1,8 @@
 #pragma once
 // The settings of the single Defaults row, driven by one table of its columns.
 
+#include "core/stored_code.h"
+
 #include <QString>
 
 #include <algorithm>
@@ -117,6 +119,18 @@ constexpr int DefaultsColumnIndex(std::string_view name) {
         if (kDefaultsColumns[i].name == name) return i;
     return -1;
 }
+
+// What is optimized again after parts were edited (ReturnAfterEdit).
+enum class ReturnAfterEdit : int {
+    NoOptimization = 0,  // returning to the layout optimizes nothing
+    OptimizeCurrent = 1, // the material selected before the edit
+    BatchOptimize = 2,   // every material
+};
+template <> inline constexpr int kStoredCodeCount<ReturnAfterEdit> = 3;
+// The options editor's choices, by value.
+inline constexpr const char* kReturnAfterEditNames[] = {"No Optimization", "Optimize Current Materials",
+                                                        "Batch Optimize"};
+static_assert(std::size(kReturnAfterEditNames) == kStoredCodeCount<ReturnAfterEdit>);
 
 // A column name as a template argument, so that settings.get<"Kerf">() is checked when compiled.
 template <std::size_t N> struct ColumnName {

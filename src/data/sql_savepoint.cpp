@@ -15,7 +15,7 @@ std::atomic<int> g_savepointCount{0};
 
 SqlSavepoint::SqlSavepoint(const QSqlDatabase& db, Lock lock)
     : m_db(db), m_name(QStringLiteral("voranta_%1").arg(++g_savepointCount)) {
-    m_beginsTransaction = InTransaction(db) == false;
+    m_beginsTransaction = !InTransaction(db);
     if (lock == Lock::Immediate) {
         QSqlQuery begin(m_db);
         if (begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) {

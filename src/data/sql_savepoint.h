@@ -33,6 +33,6 @@ private:
     QString m_name;
     QString m_error;
     bool m_active = false;
-    bool m_beginsTransaction = false; // known only on SQLite's own handle
+    bool m_beginsTransaction = false; // no transaction was open before it
     bool m_ownsTransaction = false; // began with BEGIN IMMEDIATE: ends with COMMIT or ROLLBACK
 };

@@ -239,12 +239,6 @@ extern "C" int vetoWhenInterrupted(void*) {
 }
 } // namespace
 
-std::optional<bool> InTransaction(const QSqlDatabase& db) {
-    sqlite3* handle = usableHandle(db);
-    if (!handle) return std::nullopt;
-    return sqlite3_get_autocommit(handle) == 0;
-}
-
 bool RefuseCommitsOnceInterrupted(const QSqlDatabase& db) {
     sqlite3* handle = usableHandle(db);
     if (!handle) return false;
@@ -265,6 +259,17 @@ bool ExecuteScript(const QSqlDatabase& db, const QByteArray& script, QString* er
         ok = setError(error, messageOf(handle));
     if (!ok && !sqlite3_get_autocommit(handle)) sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
     return ok;
+}
+
+bool InTransaction(const QSqlDatabase& db) {
+    if (!db.isOpen()) return false;
+    if (sqlite3* handle = usableHandle(db)) return sqlite3_get_autocommit(handle) == 0;
+    QSqlQuery query(db);
+    if (query.exec(QStringLiteral("BEGIN"))) {
+        query.exec(QStringLiteral("ROLLBACK"));
+        return false;
+    }
+    return messageOf(query.lastError()).contains(QLatin1String("within a transaction"));
 }
 
 bool IsReadOnly(const QSqlDatabase& db) {

@@ -27,15 +27,16 @@ void ForceQtSqlFallbackForTesting(bool on);
 // only SqlSavepoint refuses to commit.
 bool RefuseCommitsOnceInterrupted(const QSqlDatabase& db);
 
-// Whether the connection is inside a transaction; unknown through Qt SQL.
-std::optional<bool> InTransaction(const QSqlDatabase& db);
-
 // Runs every statement of a UTF-8 script inside one transaction; on the first error the transaction is
 // rolled back, so the database is left as it was. Statements that would end that transaction or reach
 // other database files (BEGIN, COMMIT, SAVEPOINT, ATTACH ...) are refused. Through Qt SQL the script is
 // cut into statements where SQLite would end one (sqlite3_complete), and the refused kinds are recognised
 // by their first keyword.
 bool ExecuteScript(const QSqlDatabase& db, const QByteArray& script, QString* error);
+
+// Whether a transaction is open on the connection (a savepoint, a BEGIN, whoever opened it). Through Qt
+// SQL: whether SQLite refuses to begin another one.
+bool InTransaction(const QSqlDatabase& db);
 
 // Whether SQLite opened the connection's database read-only (it does so silently for a file it may not
 // write). Through Qt SQL: whether the main database's file may be written.

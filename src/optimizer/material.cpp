@@ -10,7 +10,7 @@ TMaterial::TMaterial(int32_t id, const QString& materialName, double materialThi
 
 TMaterial::~TMaterial() = default;
 
-QString TMaterial::DisplayText(int lengthUnit) const {
+QString TMaterial::DisplayText(LengthUnit lengthUnit) const {
     return QStringLiteral("%1 - %2").arg(FormatLength(lengthUnit, thickness), name);
 }
 

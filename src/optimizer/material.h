@@ -2,6 +2,7 @@
 // One material of the open job as the main window shows it: its sheet, its last packing run and result
 // figures, its plan settings and the per-sheet records the cut-plan export reads.
 
+#include "core/units.h"
 #include "optimizer/packing_model.h"
 
 #include <QString>
@@ -46,7 +47,7 @@ public:
     TMaterial& operator=(const TMaterial&) = delete;
 
     // The line of the materials list: thickness in the display unit, then the name.
-    QString DisplayText(int lengthUnit) const;
+    QString DisplayText(LengthUnit lengthUnit) const;
 
     PlanSettings plan() const { return {strategy, sortBy, fitRule, splitRule, merge, window, layout}; }
     void setPlan(const PlanSettings& p);

@@ -3,7 +3,7 @@
 #include "core/units.h"
 #include "rules/editor_values.h"
 
-QList<SlideDetail> slideDetailsToStore(const QList<SlideEditorRow>& rows, TExprEval& eval, int unit) {
+QList<SlideDetail> slideDetailsToStore(const QList<SlideEditorRow>& rows, TExprEval& eval, LengthUnit unit) {
     QList<SlideDetail> stored;
     for (int record = 0; record < rows.size() && record < SlideRowCount; ++record) {
         const SlideEditorRow& row = rows[record];
@@ -20,7 +20,7 @@ QList<SlideDetail> slideDetailsToStore(const QList<SlideEditorRow>& rows, TExprE
     return stored;
 }
 
-QList<SlideEditorRow> slideEditorRows(const QList<SlideDetail>& stored, int unit) {
+QList<SlideEditorRow> slideEditorRows(const QList<SlideDetail>& stored, LengthUnit unit) {
     QList<SlideEditorRow> rows;
     for (const SlideDetail& slide : stored) {
         if (rows.size() == SlideRowCount) break;

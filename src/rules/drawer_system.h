@@ -2,6 +2,7 @@
 // A drawer system in memory: its DrawerRules columns, note, editor bits and layer names, and its slide
 // models.
 
+#include "core/units.h"
 #include "rules/drawer_tables.h"
 #include "rules/layer_names.h"
 #include "rules/packed_record.h"
@@ -60,6 +61,6 @@ struct SlideEditorRow {
 
 // The rows to store: each editor row whose length text is not empty, numbered by its row, the length read in
 // the display unit and both lists normalised.
-QList<SlideDetail> slideDetailsToStore(const QList<SlideEditorRow>& rows, TExprEval& eval, int unit);
+QList<SlideDetail> slideDetailsToStore(const QList<SlideEditorRow>& rows, TExprEval& eval, LengthUnit unit);
 // The editor rows of stored slides, in the order given, at most twelve.
-QList<SlideEditorRow> slideEditorRows(const QList<SlideDetail>& stored, int unit);
+QList<SlideEditorRow> slideEditorRows(const QList<SlideDetail>& stored, LengthUnit unit);

@@ -4,20 +4,20 @@
 #include "core/units.h"
 #include "rules/item_string.h"
 
-std::optional<double> readEditorLength(TExprEval& eval, int unit, const QString& text) {
+std::optional<double> readEditorLength(TExprEval& eval, LengthUnit unit, const QString& text) {
     QString typed = text;
     typed.remove(u'~');
     typed.remove(QLatin1String("mm"));
     typed.replace(u',', u'.');
     typed = typed.trimmed();
-    if (LengthUnitFromStored(unit) == FractionalInches && !typed.contains(u'"')) typed += u'"';
+    if (unit == FractionalInches && !typed.contains(u'"')) typed += u'"';
     QString message;
     double mm = 0;
     if (!ParseLength(eval, unit, typed, message, mm)) return std::nullopt;
     return mm;
 }
 
-QString normaliseEditorList(TExprEval& eval, int unit, const QString& text) {
+QString normaliseEditorList(TExprEval& eval, LengthUnit unit, const QString& text) {
     QString marked = text;
     marked.replace(u' ', u'_');
     QStringList items;
@@ -36,7 +36,7 @@ QString generalNumberText(double value) {
     return QString::number(value, 'g', 15);
 }
 
-QString showEditorList(const QString& list, int unit) {
+QString showEditorList(const QString& list, LengthUnit unit) {
     QStringList shown;
     for (const QString& item : splitItems(list, Splitting::Lenient)) {
         if (item.startsWith(u'c'))

@@ -2,6 +2,8 @@
 // The joinery editor's rules for a part's machining description columns: showing a column in its boxes and
 // rebuilding the column from them.
 
+#include "core/units.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -79,7 +81,7 @@ enum class BoxKind { Length, Number, WholeNumber, Code };
 
 // The part the editor shows: the display unit, the row's cabinet type and part type, and its Version.
 struct JoineryContext {
-    int unit = 0;
+    LengthUnit unit = Millimetres;
     int cabType = 0;
     int partType = 0;
     int version = 1;

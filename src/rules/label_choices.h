@@ -1,6 +1,8 @@
 #pragma once
 // Where each part type's CNC label goes: the label position list and the offsets as stored.
 
+#include "data/part_types.h"
+
 #include <QString>
 
 #include <string_view>
@@ -10,7 +12,7 @@ inline constexpr std::string_view LabelPositions[] = {
     "",       "Back Left",   "Back Right",   "Back Center", "Front Left", "Front Right", "Front Center",
     "Center", "Center Left", "Center Right",
 };
-inline constexpr int PartTypeCount = 39;
+inline constexpr int PartTypeCount = kPartTypeCount;
 
 // One part type's label choice.
 struct LabelChoice {

@@ -1,9 +1,22 @@
 // Rotation sets, label choices and part-type flags of the machining data module.
 #include "rules/dxf_data.h"
 
+#include "data/part_types.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+
+namespace {
+
+// The entry of a stored part type in the per-type tables; none for a code that is no part type.
+std::optional<std::size_t> partTypeSlot(long long stored) {
+    const std::optional<PartType> type = CodeFromStored<PartType>(stored);
+    if (!type) return std::nullopt;
+    return std::size_t(StoredCode(*type));
+}
+
+} // namespace
 
 bool TDxfData::listRotationSets() {
     const std::optional<QList<NamedSet>> sets = namedSets(SetTable::FlagNames, false);
@@ -31,11 +44,9 @@ bool TDxfData::readRotationValues(int id) {
                              "[PartType];"),
               {id}}))
         return false;
-    while (query.next()) {
-        const int partType = query.value(0).toInt();
-        if (partType >= 0 && partType < PartTypeCount)
-            m_rotationValues[std::size_t(partType)] = query.value(1).toInt();
-    }
+    while (query.next())
+        if (const auto slot = partTypeSlot(query.value(0).toLongLong()))
+            m_rotationValues[*slot] = query.value(1).toInt();
     return true;
 }
 
@@ -110,8 +121,9 @@ int TDxfData::rotationForPart(int partType, const QString& setName) {
         }
         if (m_rotationLookupMissing) m_rotationValues.fill(0);
     }
-    if (m_rotationLookupMissing || partType < 0 || partType >= PartTypeCount) return 0;
-    return m_rotationValues[std::size_t(partType)];
+    const std::optional<std::size_t> slot = partTypeSlot(partType);
+    if (m_rotationLookupMissing || !slot) return 0;
+    return m_rotationValues[*slot];
 }
 
 bool TDxfData::readLabelChoices() {
@@ -119,9 +131,9 @@ bool TDxfData::readLabelChoices() {
     if (!query.exec(QStringLiteral("SELECT [ID], [Label], [X], [Y], [Code] FROM [Labels];")))
         return failQuery(query);
     while (query.next()) {
-        const int id = query.value(0).toInt();
-        if (id < 0 || id >= PartTypeCount) continue;
-        LabelChoice& choice = m_labelChoices[std::size_t(id)];
+        const std::optional<std::size_t> slot = partTypeSlot(query.value(0).toLongLong());
+        if (!slot) continue;
+        LabelChoice& choice = m_labelChoices[*slot];
         choice.position = query.value(1).toInt();
         choice.x = labelOffsetFromStored(query.value(2).toString());
         choice.y = labelOffsetFromStored(query.value(3).toString());
@@ -157,10 +169,9 @@ bool TDxfData::writeLabelChoices() {
 bool TDxfData::readFlags() {
     QSqlQuery query(m_db);
     if (!query.exec(QStringLiteral("SELECT [ID], [Flag] FROM [Flags];"))) return failQuery(query);
-    while (query.next()) {
-        const int id = query.value(0).toInt();
-        if (id >= 0 && id < PartTypeCount) m_flags[std::size_t(id)] = query.value(1).toInt() != 0;
-    }
+    while (query.next())
+        if (const auto slot = partTypeSlot(query.value(0).toLongLong()))
+            m_flags[*slot] = query.value(1).toInt() != 0;
     return true;
 }
 

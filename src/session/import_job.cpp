@@ -56,6 +56,7 @@ PartsImportResult Session::ImportPartsFile(const QString& file, const QString& j
     result.jobName = jobName;
     if (busy()) return Failed(result, translated(kSessionBusyMessage));
     const SessionBusy importing(*this);
+    const OwnMaterialsList ownList(*this);
     const bool named = !configName.isEmpty();
     result.configName = named ? configName : m_data.settings().get<"ImportName">();
     if (!named && (m_data.settings().get<"ShowImport">() || result.configName.isEmpty())) {
@@ -104,6 +105,8 @@ PartsImportResult Session::ImportPartsFile(const QString& file, const QString& j
         return Failed(result, why);
     };
     {
+        // Messages wait until the rows are kept or undone.
+        const MessageHold held = m_data.holdMessages();
         SqlSavepoint transaction(m_data.db(), SqlSavepoint::Lock::Immediate);
         if (!transaction.isActive()) return restore(transaction.errorString());
         JobStore jobs(m_data);

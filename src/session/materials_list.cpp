@@ -83,13 +83,13 @@ void MaterialsList::allLinesChanged() {
     emit dataChanged(index(0), index(count() - 1));
 }
 
-void MaterialsList::setLengthUnit(int lengthUnit) {
+void MaterialsList::setLengthUnit(LengthUnit lengthUnit) {
     if (lengthUnit == m_lengthUnit) return;
     m_lengthUnit = lengthUnit;
     allLinesChanged();
 }
 
-QStringList MaterialsList::displayTexts(int lengthUnit) const {
+QStringList MaterialsList::displayTexts(LengthUnit lengthUnit) const {
     QStringList texts;
     for (const auto& m : m_lines)
         texts << m->DisplayText(lengthUnit);

@@ -54,9 +54,9 @@ public:
     void allLinesChanged();
 
     // The display unit of the line texts: 0 millimetres, 1 fractional inches, 2 decimal inches.
-    void setLengthUnit(int lengthUnit);
+    void setLengthUnit(LengthUnit lengthUnit);
     // The lines as shown: thickness in the display unit, then the name.
-    QStringList displayTexts(int lengthUnit) const;
+    QStringList displayTexts(LengthUnit lengthUnit) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -68,5 +68,5 @@ signals:
 private:
     Lines m_lines;
     int m_selected = -1;
-    int m_lengthUnit = 0;
+    LengthUnit m_lengthUnit = Millimetres;
 };

@@ -286,16 +286,25 @@ bool OptimizeCommands::SelectLine(int line) {
 bool OptimizeCommands::AfterPartsEdited(int lineSelectedBeforeEdit) {
     if (!mayStart()) return false;
     MaterialsList& list = m_session.materialsList();
-    switch (m_session.data().settings().get<"ReturnAfterEdit">()) {
-    case 2:
+    DataModule& data = m_session.data();
+    const int stored = data.settings().get<"ReturnAfterEdit">();
+    const std::optional<ReturnAfterEdit> choice = CodeFromStored<ReturnAfterEdit>(stored);
+    if (!choice)
+        data.prompter().inform(QStringLiteral("The setting \"Back To Layout\" holds %1, which is none of its "
+                                              "choices; the current material is optimized.")
+                                   .arg(stored));
+    switch (choice.value_or(ReturnAfterEdit::NoOptimization)) {
+    case ReturnAfterEdit::BatchOptimize:
         return Batch();
-    case 1:
+    case ReturnAfterEdit::OptimizeCurrent:
         if (list.selected() < 0 && !list.select(lineSelectedBeforeEdit)) return false;
         if (list.selected() < 0) return false;
         return start({{list.at(list.selected()).materialId, false}}, false);
-    default:
-        return Optimize();
+    case ReturnAfterEdit::NoOptimization:
+        // Whoever calls decides whether anything runs at all; asked anyway, the current material is.
+        break;
     }
+    return Optimize();
 }
 
 bool OptimizeCommands::JobOpened(bool suppressOptimizeOnOpen) {

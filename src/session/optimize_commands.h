@@ -69,8 +69,9 @@ public:
     // A click on a materials-list line: an optimized line shows its result and settings at once (true,
     // nothing started); any other is given its stored or default settings and optimized.
     bool SelectLine(int line);
-    // After parts were edited, as ReturnAfterEdit says: 2 a batch, 1 the line selected before the edit
-    // (selected again when none is), else the current material.
+    // After parts were edited, as ReturnAfterEdit says: a batch, or the line selected before the edit
+    // (selected again when none is), else the current material. A stored value that is none of the choices
+    // optimizes the current material and says so.
     bool AfterPartsEdited(int lineSelectedBeforeEdit);
     // The job's materials list was (re)built: a batch when OptimizeOnOpen is on, unless suppressed.
     // Returns whether a batch started.

@@ -6,6 +6,11 @@ Session::Session(DataModule& data, QObject* parent)
       m_parts(data) {
     m_parts.setEdgingList(&m_edgingList);
     m_parts.setPlacementStatus(this);
+    // The grids' refusals and database failures reach the user as messages; a window may show the
+    // refusals of typed values beside the cell instead.
+    for (RecordModel* model :
+         std::initializer_list<RecordModel*>{&m_materials, &m_offcuts, &m_edgings, &m_parts})
+        ShowRecordMessages(*model, m_data.prompter());
     connect(&m_parts, &PartModel::partSaved, this, &Session::onPartSaved);
     // The parts grid shows material names and edge banding: it follows every change of them.
     const auto materialsChanged = [this] { m_parts.reloadLookups(); };
@@ -13,6 +18,13 @@ Session::Session(DataModule& data, QObject* parent)
     connect(&m_materials, &RecordModel::recordDeleted, this, materialsChanged);
     connect(&m_edgings, &RecordModel::recordSaved, this, &Session::onEdgingsChanged);
     connect(&m_edgings, &RecordModel::recordDeleted, this, &Session::onEdgingsChanged);
+    connect(&m_data, &DataModule::jobReset, this, &Session::onJobReset);
+    connect(this, &Session::busyChanged, this, [this](bool busy) {
+        if (!busy && m_rebuildPending) onJobReset();
+    });
+    // The materials list's lines show thicknesses in the display unit.
+    connect(&m_data, &DataModule::settingsChanged, this,
+            [this] { m_materialsList.setLengthUnit(m_data.lengthUnit()); });
 }
 
 bool Session::open() {
@@ -21,7 +33,20 @@ bool Session::open() {
     if (!edgingsRead) m_data.prompter().inform(error);
     const bool materialsRead = m_materials.refresh();
     const bool edgingRowsRead = m_edgings.refresh();
+    m_opened = true;
     return edgingsRead && materialsRead && edgingRowsRead && m_parts.refresh();
+}
+
+void Session::onJobReset() {
+    // Before open() nothing of the job is shown yet; the import builds the new job's list itself.
+    if (!m_opened || m_ownListDepth > 0) return;
+    if (busy()) {
+        m_rebuildPending = true;
+        return;
+    }
+    m_rebuildPending = false;
+    clearOptimizationLists();
+    emit jobReloaded(RebuildMaterialsList());
 }
 
 void Session::onEdgingsChanged() {
@@ -68,7 +93,7 @@ bool Session::ToggleField(const QString& column) {
     return false;
 }
 
-bool Session::NavigateAction(int dataset, int action) {
+bool Session::NavigateAction(int dataset, int action, Confirm confirm) {
     if (action < 0 || action >= kRecordActionCount) return false;
     if (!refuseWhileBusy()) return false;
     RecordActions* target = nullptr;
@@ -91,7 +116,7 @@ bool Session::NavigateAction(int dataset, int action) {
     default:
         break;
     }
-    return target && target->runAction(RecordAction(action));
+    return target && target->runAction(RecordAction(action), confirm);
 }
 
 void Session::setOptimizationLists(std::vector<int> accepted, std::vector<SkippedRow> skipped) {

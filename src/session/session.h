@@ -37,7 +37,9 @@ public:
     EdgingList& edgingList() { return m_edgingList; }
     MaterialsList& materialsList() { return m_materialsList; }
 
-    // Reads the sheets with the current sheet's off cuts, the edgings and the current job's parts.
+    // Reads the sheets with the current sheet's off cuts, the edgings and the current job's parts. From
+    // then on, a job opened anew through the data module (jobReset) rebuilds the materials list: at once,
+    // or when the session stops being busy.
     bool open();
 
     // Long work (optimizing) is running: import, switching jobs, clearing and every command that writes
@@ -90,8 +92,8 @@ public:
     // saves); false, changing nothing, for any other column or while busy.
     bool ToggleField(const QString& column);
     // A tool bar button: dataset 0 parts, 1 sheets, 2 off cuts, 3 edgings, 4 jobs; action 0 insert,
-    // 1 delete, 2 edit, 3 save, 4 cancel. Refused while busy.
-    bool NavigateAction(int dataset, int action);
+    // 1 delete, 2 edit, 3 save, 4 cancel; confirm says whether a delete asks first. Refused while busy.
+    bool NavigateAction(int dataset, int action, Confirm confirm = Confirm::Ask);
     // The jobs window's dataset, for NavigateAction 4; not owned.
     void setJobsActions(RecordActions* jobs) { m_jobsActions = jobs; }
 
@@ -109,9 +111,26 @@ public:
 signals:
     void materialsListChanged();
     void busyChanged(bool busy);
+    // The materials list was rebuilt because the job was opened anew; the window runs what follows
+    // opening a job (OptimizeCommands::JobOpened).
+    void jobReloaded(Session::PartsRead result);
 
 private:
     friend class SessionBusy;
+    // While alive, a reset of the job leaves the materials list to the caller, which builds it itself.
+    class OwnMaterialsList {
+    public:
+        explicit OwnMaterialsList(Session& session) : m_session(session) { ++m_session.m_ownListDepth; }
+        ~OwnMaterialsList() { --m_session.m_ownListDepth; }
+        OwnMaterialsList(const OwnMaterialsList&) = delete;
+        OwnMaterialsList& operator=(const OwnMaterialsList&) = delete;
+
+    private:
+        Session& m_session;
+    };
+    // The job was opened anew: the last optimization's lists go and the materials list is rebuilt, or
+    // marked to be rebuilt when the session is no longer busy.
+    void onJobReset();
     // Refuses a command while the session is busy, telling the user; true when it may go on.
     bool refuseWhileBusy();
     // Loads a material's stored plan settings for the current job; a material without a stored plan
@@ -135,6 +154,9 @@ private:
     std::vector<SkippedRow> m_skipped;
     std::unordered_set<int> m_acceptedSet, m_skippedSet;
     int m_busyDepth = 0;
+    int m_ownListDepth = 0;
+    bool m_opened = false;
+    bool m_rebuildPending = false;
 };
 
 // Keeps the session busy for as long as it lives.

@@ -8,6 +8,7 @@
 #include <clocale>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace {
@@ -160,7 +161,7 @@ TEST(Units, FormatFractionTable) {
 
 TEST(Units, FormatLengthTable) {
     struct Case {
-        int unit;
+        LengthUnit unit;
         double mm;
         bool extra;
         const char* expected;
@@ -185,18 +186,18 @@ TEST(Units, FormatLengthTable) {
         {DecimalInches, 1000, false, "39.3701"},
         {DecimalInches, 1000, true, "39.37008"},
         {DecimalInches, -12.7, false, "-0.5"},
-        {3, 12.7, false, ""},
-        {-1, 12.7, false, ""},
+        {LengthUnit(3), 12.7, false, ""},
+        {LengthUnit(-1), 12.7, false, ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "unit " << c.unit << " " << c.mm);
+        SCOPED_TRACE(testing::Message() << "unit " << int(c.unit) << " " << c.mm);
         EXPECT_EQ(FormatLength(c.unit, c.mm, c.extra), QLatin1String(c.expected));
     }
     EXPECT_EQ(FormatLengthSigned(Millimetres, true, 5), QLatin1String("-5"));
     EXPECT_EQ(FormatLengthSigned(Millimetres, false, 5), QLatin1String("5"));
     EXPECT_EQ(FormatLengthSigned(FractionalInches, true, 12.7), QLatin1String("-1/2"));
     EXPECT_EQ(FormatLengthSigned(DecimalInches, true, -25.4), QLatin1String("1"));
-    EXPECT_EQ(FormatLengthSigned(7, true, 25.4), QString());
+    EXPECT_EQ(FormatLengthSigned(LengthUnit(7), true, 25.4), QString());
 }
 
 TEST(Units, FormatGeneralTable) {
@@ -223,7 +224,7 @@ TEST(Units, FormatGeneralTable) {
 
 TEST(Units, ParseLengthTable) {
     struct Case {
-        int unit;
+        LengthUnit unit;
         const char* text;
         bool ok;
         const char* canonical;
@@ -256,13 +257,13 @@ TEST(Units, ParseLengthTable) {
         {DecimalInches, "0.0005", true, "0.001", 0.0254, ""},
         {DecimalInches, "39.37008", true, "39.37", 39.37 * Inch, ""},
         {DecimalInches, ")", false, "", 0, "Mismatched parenthesis"},
-        {9, "12.5", true, "12.5", 12.5, ""}, // an unknown unit code reads as millimetres
-        {9, "1'", false, "", 0, "Unrecognized character '"},
+        {LengthUnit(9), "12.5", true, "12.5", 12.5, ""}, // a value that is no unit reads as millimetres
+        {LengthUnit(9), "1'", false, "", 0, "Unrecognized character '"},
     };
     TExprEval eval;
     QString message = QStringLiteral("stale");
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "unit " << c.unit << " [" << c.text << "]");
+        SCOPED_TRACE(testing::Message() << "unit " << int(c.unit) << " [" << c.text << "]");
         QString text = QString::fromUtf8(c.text);
         double mm = -1;
         EXPECT_EQ(ParseLength(eval, c.unit, text, message, mm), c.ok);
@@ -337,14 +338,27 @@ TEST(Units, ReadStorageLengthTable) {
 TEST(Units, UseSquareFeetOnlyLeavesMetricMillimetres) {
     EXPECT_FALSE(UseSquareFeet(Millimetres, true));
     EXPECT_TRUE(UseSquareFeet(Millimetres, false));
-    for (int unit : {FractionalInches, DecimalInches}) {
+    for (LengthUnit unit : {FractionalInches, DecimalInches}) {
         EXPECT_TRUE(UseSquareFeet(unit, true));
         EXPECT_TRUE(UseSquareFeet(unit, false));
     }
-    EXPECT_EQ(LengthUnitFromStored(2), DecimalInches);
-    EXPECT_EQ(LengthUnitFromStored(1), FractionalInches);
-    EXPECT_EQ(LengthUnitFromStored(3), Millimetres);
-    EXPECT_EQ(LengthUnitFromStored(-1), Millimetres);
+}
+
+TEST(Units, StoredUnitCodesAreCheckedOnce) {
+    struct Case {
+        long long stored;
+        std::optional<LengthUnit> unit; // none: not a unit
+    };
+    const Case cases[] = {
+        {0, Millimetres},  {1, FractionalInches}, {2, DecimalInches},        {3, std::nullopt},
+        {7, std::nullopt}, {-1, std::nullopt},    {1LL << 32, std::nullopt}, {-(1LL << 40), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        EXPECT_EQ(CodeFromStored<LengthUnit>(c.stored), c.unit);
+        // A bad code takes the millimetres path.
+        EXPECT_EQ(LengthUnitFromStored(c.stored), c.unit.value_or(Millimetres));
+    }
 }
 
 TEST(Units, FormatAreaTable) {

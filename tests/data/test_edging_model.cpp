@@ -49,15 +49,21 @@ TEST_F(EdgingModelTest, SavingWritesEmptyValuesAsEmptyTextAndZeroAndTheNumbersOf
 TEST_F(EdgingModelTest, ACodeWithADashIsRefused) {
     addEdging("W", 1);
     EdgingModel model(data());
+    reports.listen(model);
     ASSERT_TRUE(model.refresh());
     EXPECT_FALSE(model.setData(model.index(0, EdgingModel::Code), "W-1"));
-    EXPECT_EQ(prompter.textsOf(ScriptedPrompter::Kind::Inform),
-              QStringList{"An edging code cannot contain '-'."});
+    EXPECT_EQ(reports.reports,
+              (std::vector<ModelReports::Report>{
+                  {ModelReports::Kind::Edit, 0, EdgingModel::Code, "An edging code cannot contain '-'."}}));
+    EXPECT_TRUE(prompter.asked.empty());
     EXPECT_EQ(model.value(0, EdgingModel::Code), "W");
     EXPECT_FALSE(model.setData(model.index(0, EdgingModel::Code), "ABCDEFGHIJK"));
     // Nor can one be saved however it got there.
     ASSERT_TRUE(model.setValue(EdgingModel::Code, "A-B"));
+    reports.reports.clear();
     EXPECT_FALSE(model.save());
+    EXPECT_EQ(reports.reports, (std::vector<ModelReports::Report>{
+                                   {ModelReports::Kind::Edit, 0, -1, "An edging code cannot contain '-'."}}));
     EXPECT_TRUE(model.isEditing());
     model.cancel();
     EXPECT_EQ(model.value(0, EdgingModel::Code), "W");
@@ -65,6 +71,8 @@ TEST_F(EdgingModelTest, ACodeWithADashIsRefused) {
 
 TEST_F(EdgingModelTest, AnEdgingWithoutACodeIsNotSaved) {
     EdgingModel model(data());
+    ModelReports reports;
+    reports.listen(model);
     ASSERT_TRUE(model.refresh());
     ASSERT_TRUE(model.insert());
     ASSERT_TRUE(model.setData(model.index(0, EdgingModel::FullName), "White PVC"));
@@ -74,13 +82,12 @@ TEST_F(EdgingModelTest, AnEdgingWithoutACodeIsNotSaved) {
         EXPECT_FALSE(model.save());
         EXPECT_TRUE(model.isEditing());
     }
-    EXPECT_EQ(
-        prompter.textsOf(ScriptedPrompter::Kind::Inform),
-        QStringList({"Cost cannot be negative.", "An edging needs a code.", "An edging needs a code."}));
+    EXPECT_EQ(reports.messages(),
+              QStringList({"Cost cannot be negative.", "An edging needs a code.", "An edging needs a code."}));
     EXPECT_EQ(QueryValue(db(), "SELECT COUNT(*) FROM [Edging]").toInt(), 0);
 }
 
-TEST_F(EdgingModelTest, DeletingAsksUnlessCtrlIsDown) {
+TEST_F(EdgingModelTest, DeletingAsksUnlessTheQuestionIsSkipped) {
     addEdging("A", 1);
     addEdging("B", 1);
     EdgingModel model(data());
@@ -91,8 +98,7 @@ TEST_F(EdgingModelTest, DeletingAsksUnlessCtrlIsDown) {
               QStringList{"Do you wish to delete the selected Edging?"});
     EXPECT_EQ(model.rowCount(), 2);
     EXPECT_FALSE(data().materialsChanged);
-    data().ctrlDown = true;
-    EXPECT_TRUE(model.remove());
+    EXPECT_TRUE(model.remove(Confirm::Skip));
     EXPECT_EQ(prompter.textsOf(ScriptedPrompter::Kind::Confirm).size(), 1);
     EXPECT_EQ(QueryValue(db(), "SELECT COUNT(*) FROM [Edging]").toInt(), 1);
     EXPECT_TRUE(data().materialsChanged);

@@ -210,8 +210,7 @@ TEST_F(JobCommandsTest, DeleteAsksThenRemovesTheJobWithAllItsData) {
 
     // Ctrl held: no question.
     prompter.asked.clear();
-    data().ctrlDown = true;
-    EXPECT_EQ(commands().remove(8), R::Done);
+    EXPECT_EQ(commands().remove(8, Confirm::Skip), R::Done);
     EXPECT_TRUE(prompter.asked.empty());
     EXPECT_EQ(jobNames(), QStringList{"Default"});
 }
@@ -243,8 +242,7 @@ TEST_F(JobCommandsTest, AFailedDeleteChangesNothing) {
     insertJob(7, "Kitchen");
     insertJobData(7);
     breakTable("Hardware", "DELETE");
-    data().ctrlDown = true;
-    EXPECT_EQ(commands().remove(7), R::Failed);
+    EXPECT_EQ(commands().remove(7, Confirm::Skip), R::Failed);
     const QStringList shown = messages();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].contains("disk trouble")) << shown[0].toStdString();

@@ -126,9 +126,24 @@ TEST_F(JobsModelTest, NotesAndBitsAreEditedInPlaceAndNamesAreNot) {
     EXPECT_EQ(model.index(row, JobsModel::Note).data(), note);
     ASSERT_TRUE(model.setData(model.index(row, JobsModel::Bits2), "17"));
     EXPECT_EQ(jobValue(2, "Bits2"), 17);
+    QStringList refused, failed;
+    QObject::connect(&model, &JobsModel::editRefused, [&](int r, int column, const QString& message) {
+        refused << QStringLiteral("%1 %2 %3").arg(r).arg(column).arg(message);
+    });
+    QObject::connect(&model, &JobsModel::databaseFailed, [&](const QString& message) { failed << message; });
     EXPECT_FALSE(model.setData(model.index(row, JobsModel::Bits), "seven"));
     EXPECT_EQ(jobValue(2, "Bits"), 0);
+    EXPECT_EQ(refused, QStringList{QStringLiteral("%1 %2 \"seven\" is not a whole number for Bits.")
+                                       .arg(row)
+                                       .arg(int(JobsModel::Bits))});
     EXPECT_EQ(QueryValue(db(), "SELECT COUNT(*) FROM [Parts]"), 7);
+
+    // A cell the database will not save is reported, not shown as saved.
+    Exec(db(), "CREATE TRIGGER [refuse] BEFORE UPDATE ON [Project] BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    EXPECT_FALSE(model.setData(model.index(row, JobsModel::Note), "later"));
+    ASSERT_EQ(failed.size(), 1);
+    EXPECT_TRUE(failed[0].contains("locked")) << failed[0].toStdString();
+    EXPECT_EQ(model.index(row, JobsModel::Note).data(), note);
 }
 
 TEST_F(JobsModelTest, TheListFollowsTheStoreAndMarksTheCurrentJob) {

@@ -7,6 +7,7 @@
 #include "core/prompter.h"
 #include "data/data_module.h"
 #include "data/job_database.h"
+#include "data/record_model.h"
 
 #include <QSqlQuery>
 #include <QVariantMap>
@@ -38,6 +39,42 @@ struct Notifications {
     }
 };
 
+// What record models reported through their signals, in order.
+struct ModelReports {
+    enum class Kind { Edit, Action, Database };
+    struct Report {
+        Kind kind;
+        int row = -1;
+        int column = -1;
+        QString message;
+        bool operator==(const Report&) const = default;
+    };
+    std::vector<Report> reports;
+
+    void listen(RecordModel& model) {
+        QObject::connect(&model, &RecordModel::editRefused, [this](int row, int column, const QString& m) {
+            reports.push_back({Kind::Edit, row, column, m});
+        });
+        QObject::connect(&model, &RecordModel::actionRefused, [this](RecordAction action, const QString& m) {
+            reports.push_back({Kind::Action, -1, int(action), m});
+        });
+        QObject::connect(&model, &RecordModel::databaseFailed, [this](const QString& m) {
+            reports.push_back({Kind::Database, -1, -1, m});
+        });
+    }
+    QStringList messages() const {
+        QStringList out;
+        for (const Report& r : reports)
+            out << r.message;
+        return out;
+    }
+};
+
+inline void PrintTo(const ModelReports::Report& r, std::ostream* out) {
+    *out << "{kind " << int(r.kind) << ", row " << r.row << ", column " << r.column << ", \""
+         << r.message.toStdString() << "\"}";
+}
+
 class RecordsTest : public DataFolderTest {
 protected:
     void SetUp() override {
@@ -57,7 +94,7 @@ protected:
 
     DataModule& data() { return *m_data; }
     QSqlDatabase db() const { return m_database->db(); }
-    void setUnit(int unit) { m_data->settings().set<"DisplayUnits">(unit); }
+    void setUnit(LengthUnit unit) { m_data->settings().set<"DisplayUnits">(StoredCode(unit)); }
 
     // Inserts a row with bound values; its key.
     int insertRow(const QString& table, const QVariantMap& values) {
@@ -120,6 +157,7 @@ protected:
 
     ScriptedPrompter prompter;
     Notifications notifications;
+    ModelReports reports;
 
 private:
     std::unique_ptr<JobDatabase> m_database;

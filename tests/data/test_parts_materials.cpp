@@ -14,6 +14,8 @@ protected:
         RecordsTest::SetUp();
         materials = std::make_unique<MaterialModel>(data());
         offcuts = std::make_unique<OffcutModel>(data(), *materials);
+        reports.listen(*materials);
+        reports.listen(*offcuts);
     }
     void TearDown() override {
         offcuts.reset();
@@ -27,7 +29,6 @@ protected:
                        materials->value(row, MaterialModel::Thickness).toString();
         return out;
     }
-    QStringList informed() const { return prompter.textsOf(ScriptedPrompter::Kind::Inform); }
     QStringList confirmed() const { return prompter.textsOf(ScriptedPrompter::Kind::Confirm); }
 
     std::unique_ptr<MaterialModel> materials;
@@ -77,8 +78,12 @@ TEST_F(SheetsTest, BadCostsAndOverlongNamesAreRefused) {
     ASSERT_TRUE(materials->refresh());
     for (const QString& typed : {QStringLiteral("abc"), QStringLiteral("12..5"), QStringLiteral("1e20")}) {
         prompter.asked.clear();
+        reports.reports.clear();
         EXPECT_FALSE(materials->setData(materials->index(0, MaterialModel::Cost), typed));
-        EXPECT_EQ(informed(), QStringList{QStringLiteral("\"%1\" is not an amount for Cost.").arg(typed)});
+        EXPECT_TRUE(prompter.asked.empty());
+        EXPECT_EQ(reports.reports, (std::vector<ModelReports::Report>{
+                                       {ModelReports::Kind::Edit, 0, MaterialModel::Cost,
+                                        QStringLiteral("\"%1\" is not an amount for Cost.").arg(typed)}}));
         EXPECT_EQ(materials->value(0, MaterialModel::Cost).toInt(), 500);
     }
     EXPECT_FALSE(materials->setData(materials->index(0, MaterialModel::Material), QString(51, u'x')));
@@ -108,11 +113,13 @@ TEST_F(SheetsTest, ASheetUsedByTheJobCannotBeDeletedButOneUsedByOtherJobsCan) {
     ASSERT_TRUE(materials->refresh());
 
     ASSERT_TRUE(materials->LocateMaterial(used));
-    data().quiet = true; // quiet mode skips questions, not refusals
-    EXPECT_FALSE(materials->remove());
-    EXPECT_EQ(informed(), QStringList{"You cannot delete this material - there are parts that use it."});
+    // Skipping the question skips no refusal.
+    EXPECT_FALSE(materials->remove(Confirm::Skip));
+    EXPECT_EQ(reports.reports, (std::vector<ModelReports::Report>{
+                                   {ModelReports::Kind::Action, -1, int(RecordAction::Delete),
+                                    "You cannot delete this material - there are parts that use it."}}));
+    EXPECT_TRUE(prompter.asked.empty());
     EXPECT_TRUE(materialValue(used, "Material").isValid());
-    data().quiet = false;
 
     ASSERT_TRUE(materials->LocateMaterial(elsewhere));
     prompter.confirmations = {true};
@@ -218,7 +225,7 @@ TEST_F(SheetsTest, OffCutsNeedASavedSheetAndAskBeforeDeletion) {
     ASSERT_TRUE(materials->refresh());
     ASSERT_TRUE(offcuts->refresh());
     EXPECT_FALSE(offcuts->insert());
-    EXPECT_EQ(informed(), QStringList{"Choose a saved sheet before adding off cuts."});
+    EXPECT_EQ(reports.messages(), QStringList{"Choose a saved sheet before adding off cuts."});
 
     const int oak = addMaterial("Oak", "18.0");
     insertRow("Partial", {{"MaterialID", oak}, {"Width", "300.0"}, {"Length", "900.0"}, {"Quantity", 2}});

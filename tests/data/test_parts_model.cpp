@@ -17,6 +17,7 @@ protected:
     // The parts of job 1, read after the rows were written.
     std::unique_ptr<PartModel> openParts() {
         auto parts = std::make_unique<PartModel>(data());
+        reports.listen(*parts);
         EXPECT_TRUE(parts->refresh());
         return parts;
     }
@@ -29,7 +30,6 @@ protected:
             values << parts.value(row, c).toString();
         return values;
     }
-    QStringList informed() const { return prompter.textsOf(ScriptedPrompter::Kind::Inform); }
     QStringList confirmed() const { return prompter.textsOf(ScriptedPrompter::Kind::Confirm); }
 };
 
@@ -183,7 +183,7 @@ TEST_F(PartsModelTest, SizeTextsThatAreNotNumbersSaveAsZero) {
 
 TEST_F(PartsModelTest, TypedInputIsCheckedAndBadInputLeavesTheValue) {
     struct Case {
-        int unit;
+        LengthUnit unit;
         int column;
         QString typed;
         bool accepted;
@@ -222,17 +222,22 @@ TEST_F(PartsModelTest, TypedInputIsCheckedAndBadInputLeavesTheValue) {
     for (const Case& c : cases) {
         setUnit(c.unit);
         prompter.asked.clear();
+        reports.reports.clear();
         const QVariant before = parts->value(0, c.column);
         const bool ok = parts->setData(parts->index(0, c.column), c.typed);
         EXPECT_EQ(ok, c.accepted) << c.typed.toStdString();
+        // Typing never opens a dialog: a refusal is a signal the view shows as it likes.
+        EXPECT_TRUE(prompter.asked.empty()) << c.typed.toStdString();
         if (ok) {
             EXPECT_EQ(parts->value(0, c.column), c.stored) << c.typed.toStdString();
-            EXPECT_TRUE(informed().isEmpty());
+            EXPECT_TRUE(reports.reports.empty());
             ASSERT_TRUE(parts->save());
             EXPECT_EQ(partValue(id, parts->columnName(c.column)).toString(), c.stored.toString());
         } else {
             EXPECT_EQ(parts->value(0, c.column), before) << c.typed.toStdString();
-            EXPECT_EQ(informed(), QStringList{c.message});
+            EXPECT_EQ(reports.reports, (std::vector<ModelReports::Report>{
+                                           {ModelReports::Kind::Edit, 0, c.column, c.message}}));
+            EXPECT_EQ(parts->errorString(), c.message);
         }
     }
     // Derived, key and rule-written columns are not typed into.
@@ -250,10 +255,13 @@ TEST_F(PartsModelTest, ARefusedSaveSaysSoAndKeepsTheRowInEditMode) {
     auto parts = openParts();
     ASSERT_TRUE(parts->setData(parts->index(0, PartModel::Quantity), "5"));
     EXPECT_FALSE(parts->save());
-    const QStringList messages = informed();
-    ASSERT_EQ(messages.size(), 2);
-    EXPECT_EQ(messages[0], "Can not update");
-    EXPECT_TRUE(messages[1].contains("disk on fire")) << messages[1].toStdString();
+    EXPECT_TRUE(prompter.asked.empty());
+    ASSERT_EQ(reports.reports.size(), 1u);
+    EXPECT_EQ(reports.reports[0].kind, ModelReports::Kind::Database);
+    const QStringList lines = reports.reports[0].message.split(u'\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], "Can not update");
+    EXPECT_TRUE(lines[1].contains("disk on fire")) << lines[1].toStdString();
     EXPECT_EQ(parts->state(), DatasetState::Editing);
     EXPECT_EQ(parts->currentValue(PartModel::Quantity).toInt(), 5);
     // Moving to another row would need the save first; the edit is not lost by trying.
@@ -262,7 +270,7 @@ TEST_F(PartsModelTest, ARefusedSaveSaysSoAndKeepsTheRowInEditMode) {
     EXPECT_EQ(parts->state(), DatasetState::Browsing);
 }
 
-TEST_F(PartsModelTest, DeletingAPartAsksUnlessCtrlOrQuietModeSaysOtherwise) {
+TEST_F(PartsModelTest, DeletingAPartAsksUnlessTheQuestionIsSkipped) {
     addPart("001", {{"Flag", 1}});
     addPart("002", {{"Flag", 1}});
     addPart("003", {{"Flag", 1}});
@@ -283,11 +291,8 @@ TEST_F(PartsModelTest, DeletingAPartAsksUnlessCtrlOrQuietModeSaysOtherwise) {
     EXPECT_TRUE(data().materialsChanged);
 
     prompter.asked.clear();
-    data().ctrlDown = true;
-    EXPECT_TRUE(parts->remove());
-    data().ctrlDown = false;
-    data().quiet = true;
-    EXPECT_TRUE(parts->remove());
+    EXPECT_TRUE(parts->remove(Confirm::Skip));
+    EXPECT_TRUE(parts->runAction(RecordAction::Delete, Confirm::Skip));
     EXPECT_TRUE(confirmed().isEmpty());
     EXPECT_EQ(parts->rowCount(), 0);
     EXPECT_EQ(parts->currentRow(), -1);
@@ -485,9 +490,9 @@ TEST_F(PartsModelTest, InsertEditSaveAndCancelAreAnnouncedWithCountAndState) {
     EXPECT_EQ(notifications.last(Dataset::Parts)->state, DatasetState::Browsing);
 
     // The tool bar numbers its actions.
-    EXPECT_TRUE(parts.runAction(RecordAction::Edit));
+    EXPECT_TRUE(parts.runAction(RecordAction::Edit, Confirm::Ask));
     EXPECT_EQ(notifications.last(Dataset::Parts)->state, DatasetState::Editing);
-    EXPECT_TRUE(parts.runAction(RecordAction::Save));
+    EXPECT_TRUE(parts.runAction(RecordAction::Save, Confirm::Ask));
     EXPECT_EQ(notifications.last(Dataset::Parts)->state, DatasetState::Browsing);
     EXPECT_EQ(notifications.last(Dataset::Parts)->count, 1);
 }
@@ -522,7 +527,10 @@ TEST_F(PartsModelTest, TheGridFollowsTheCurrentJob) {
     data().setCurrentJob(0, "", 0, 0);
     EXPECT_EQ(parts->rowCount(), 0);
     EXPECT_FALSE(parts->insert());
-    EXPECT_EQ(informed().last(), "Open a job before adding parts.");
+    ASSERT_FALSE(reports.reports.empty());
+    EXPECT_EQ(reports.reports.back(),
+              (ModelReports::Report{ModelReports::Kind::Action, -1, int(RecordAction::Insert),
+                                    "Open a job before adding parts."}));
 }
 
 } // namespace

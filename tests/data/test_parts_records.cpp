@@ -2,6 +2,7 @@
 #include "test_parts_fixture.h"
 
 #include "core/units.h"
+#include "data/part_types.h"
 #include "data/part_values.h"
 #include "data/parts_records.h"
 #include "data/record_fields.h"
@@ -117,6 +118,27 @@ TEST(PartValues, BarCodeAndDadoColour) {
     for (int type = 0; type < 39; ++type) {
         const bool red = type == 1 || type == 2 || type == 6 || type == 7 || type == 20 || type == 21;
         EXPECT_EQ(PartDadoColour(type), red ? 255 : 0xFFFFFF) << type;
+    }
+}
+
+TEST(PartValues, AStoredPartTypeThatIsNoneReadsAsAPlainPanelWithoutAName) {
+    struct Case {
+        long long stored;
+        const char* name; // empty: no part type
+    };
+    const Case cases[] = {
+        {0, "Split"}, {3, "Shelf"},          {38, "Doors / Drawer Fronts - Combined"}, {39, ""}, {-1, ""},
+        {1000, ""},   {(1LL << 32) + 1, ""}, // would be a top if cut to 32 bits
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        EXPECT_EQ(PartTypeName(c.stored), QString::fromLatin1(c.name));
+        EXPECT_EQ(CodeFromStored<PartType>(c.stored).has_value(), *c.name != 0);
+    }
+    // A bad code in a part row is neither a top, bottom nor shelf: it is banded and coloured as a plain part.
+    for (const int bad : {39, -1, 99}) {
+        EXPECT_EQ(AdjustPartSize(300, 600, bad, 2, {1, 1, 2, 2}, true), (AdjustedSize{298, 596, 3})) << bad;
+        EXPECT_EQ(PartDadoColour(bad), 0xFFFFFF) << bad;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "data/palette.h"
 #include "data/schema.h"
 #include "data/settings.h"
+#include "data/sql_savepoint.h"
 
 namespace {
 
@@ -205,6 +206,47 @@ TEST_F(SettingsTest, LoadingTakesRowsByIdAndSavingUpdatesOrAppends) {
     Palette back = InitialPalette();
     ASSERT_TRUE(LoadColors(db(), back, &error));
     EXPECT_EQ(back, p);
+}
+
+TEST_F(SettingsTest, SavingThePaletteIsAllOrNothing) {
+    QString error;
+    ASSERT_TRUE(EnsurePalette(db(), &error)) << error.toStdString();
+    ASSERT_TRUE(Exec(db(), "DELETE FROM [Colors] WHERE [ID] > 12"));
+    ASSERT_TRUE(Exec(db(), "CREATE TRIGGER [refuse] BEFORE INSERT ON [Colors] WHEN NEW.[ID] = 17 "
+                           "BEGIN SELECT RAISE(ABORT, 'no room'); END"));
+    Palette before = InitialPalette();
+    ASSERT_TRUE(LoadColors(db(), before, &error));
+    Palette p = before;
+    for (int i = 0; i < kPaletteSize; ++i)
+        p[i] = 500 + i;
+    EXPECT_FALSE(SaveColors(db(), p, &error));
+    EXPECT_TRUE(error.contains("no room")) << error.toStdString();
+    Palette after = InitialPalette();
+    ASSERT_TRUE(LoadColors(db(), after, &error));
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(QueryValue(db(), "SELECT COUNT(*) FROM [Colors]").toInt(), 12);
+}
+
+TEST_F(SettingsTest, PaletteWritesNestInsideACallersTransaction) {
+    QString error;
+    ASSERT_TRUE(EnsurePalette(db(), &error)) << error.toStdString();
+    Palette before = InitialPalette();
+    ASSERT_TRUE(LoadColors(db(), before, &error));
+    Palette p = before;
+    p[3] = 4242;
+    {
+        SqlSavepoint outer(db());
+        ASSERT_TRUE(outer.isActive());
+        ASSERT_TRUE(SaveColors(db(), p, &error)) << error.toStdString();
+        ASSERT_TRUE(Exec(db(), "DELETE FROM [Colors] WHERE [ID] = 5"));
+        ASSERT_TRUE(EnsurePalette(db(), &error)) << error.toStdString();
+        // The caller changes its mind: neither write may have ended its transaction.
+        outer.rollback();
+    }
+    Palette after = InitialPalette();
+    ASSERT_TRUE(LoadColors(db(), after, &error));
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(QueryValue(db(), "SELECT COUNT(*) FROM [Colors]").toInt(), kPaletteSize);
 }
 
 } // namespace

@@ -209,4 +209,28 @@ TEST(RawSqlite, OnceAnInterruptIsRequestedNothingCommits) {
     }
 }
 
+TEST_P(SqlitePathTest, AnOpenTransactionIsSeenWhoeverOpenedIt) {
+    EXPECT_FALSE(InTransaction(db()));
+    {
+        SqlSavepoint outer(db());
+        ASSERT_TRUE(outer.isActive());
+        EXPECT_TRUE(InTransaction(db()));
+        {
+            SqlSavepoint inner(db());
+            EXPECT_TRUE(InTransaction(db()));
+            ASSERT_TRUE(inner.commit());
+        }
+        // The inner savepoint's end leaves the outer one open.
+        EXPECT_TRUE(InTransaction(db()));
+        ASSERT_TRUE(outer.commit());
+    }
+    EXPECT_FALSE(InTransaction(db()));
+    ASSERT_TRUE(Exec(db(), "BEGIN IMMEDIATE"));
+    EXPECT_TRUE(InTransaction(db()));
+    ASSERT_TRUE(Exec(db(), "ROLLBACK"));
+    // Asking leaves nothing open.
+    EXPECT_FALSE(InTransaction(db()));
+    EXPECT_FALSE(InTransaction(QSqlDatabase()));
+}
+
 } // namespace

@@ -11,7 +11,7 @@ namespace {
 TEST(EditorValues, TypedLengthsAreReadInTheDisplayUnit) {
     TExprEval eval;
     const struct {
-        int unit;
+        LengthUnit unit;
         const char* text;
         std::optional<double> mm;
     } cases[] = {
@@ -33,7 +33,7 @@ TEST(EditorValues, TypedLengthsAreReadInTheDisplayUnit) {
 TEST(EditorValues, ListsAreNormalisedToMillimetresAndShownInTheUnit) {
     TExprEval eval;
     const struct {
-        int unit;
+        LengthUnit unit;
         const char* typed;
         const char* stored;
         const char* shown;

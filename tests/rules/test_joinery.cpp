@@ -73,7 +73,7 @@ TEST(Joinery, DoorRowsFollowTheVersionOfThePart) {
                            u"300"_qs, u"0"_qs, u"450"_qs, u"D2"_qs, u"100"_qs, u"1"_qs}));
     // A part row of Version 0 holds four values per door.
     const QStringList old =
-        joineryBoxTexts(JoineryColumn::Doors, u"100,720,1,500,400,300,6,450"_qs, {0, 0, 0, 0});
+        joineryBoxTexts(JoineryColumn::Doors, u"100,720,1,500,400,300,6,450"_qs, {Millimetres, 0, 0, 0});
     EXPECT_EQ(old.mid(0, 14),
               (QStringList{u"100"_qs, u"720"_qs, u"1"_qs, u"500"_qs, u""_qs, u""_qs, u""_qs, u"400"_qs,
                            u"300"_qs, u"6"_qs, u"450"_qs, u""_qs, u""_qs, u""_qs}));

@@ -77,4 +77,33 @@ TEST_F(RulesStoreTest, FlagsReadBackPerPartType) {
     EXPECT_EQ(data().partTypeFlags(), written);
 }
 
+TEST_F(RulesStoreTest, RowsOfStoredPartTypesThatAreNoneAreLeftOut) {
+    ASSERT_TRUE(data().selectRotationSet(1));
+    data().rotationValues().fill(0);
+    ASSERT_TRUE(data().writeRotationSet(1));
+    ASSERT_TRUE(data().writeFlags());
+    // Codes beyond the table, below it, and one that a cut to 32 bits would make part type 5.
+    for (const char* code : {"39", "-1", "4294967301"}) {
+        ASSERT_TRUE(
+            Exec(db(),
+                 QStringLiteral("INSERT INTO [UserFlags] ([UserFlag], [PartType], [Value]) VALUES (1, %1, 3)")
+                     .arg(QLatin1String(code))));
+        ASSERT_TRUE(Exec(
+            db(),
+            QStringLiteral("INSERT INTO [Flags] ([ID], [Flag]) VALUES (%1, 1)").arg(QLatin1String(code))));
+        ASSERT_TRUE(Exec(
+            db(), QStringLiteral("INSERT INTO [Labels] ([ID], [Label], [X], [Y], [Code]) VALUES (%1, 4, '1', "
+                                 "'1', 'XX')")
+                      .arg(QLatin1String(code))));
+    }
+    data().labelChoices().fill({});
+    ASSERT_TRUE(data().selectRotationSet(1));
+    ASSERT_TRUE(data().readFlags());
+    ASSERT_TRUE(data().readLabelChoices());
+    EXPECT_EQ(data().rotationValues(), (std::array<int, PartTypeCount>{}));
+    EXPECT_EQ(data().partTypeFlags(), (std::array<bool, PartTypeCount>{}));
+    for (const LabelChoice& choice : data().labelChoices())
+        EXPECT_NE(choice.code, "XX");
+}
+
 } // namespace

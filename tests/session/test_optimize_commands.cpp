@@ -235,17 +235,30 @@ TEST_F(OptimizeCommandsTest, ReturnAfterEditChoosesWhatIsOptimizedAgain) {
         int setting;
         int selectedAtEdit; // line selected before the edit; none is selected afterwards
         std::vector<bool> checked;
+        bool told; // a stored value that is none of the choices is reported
     };
     const Case cases[] = {
-        {2, 1, {true, true, true}}, {1, 1, {false, true, false}}, {0, 1, {true, false, false}}};
+        {2, 1, {true, true, true}, false},   {1, 1, {false, true, false}, false},
+        {0, 1, {true, false, false}, false}, {99, 1, {true, false, false}, true},
+        {-1, 1, {true, false, false}, true}, {3, 1, {true, false, false}, true},
+    };
     for (const Case& k : cases) {
         data().settings().set<"ReturnAfterEdit">(k.setting);
         openJob();
+        prompter.asked.clear();
         session->materialsList().select(-1);
         ASSERT_TRUE(finished(commands->AfterPartsEdited(k.selectedAtEdit))) << k.setting;
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(session->materialsList().at(i).checked, k.checked[size_t(i)])
                 << k.setting << " line " << i;
+        const QStringList told = prompter.textsOf(ScriptedPrompter::Kind::Inform);
+        if (k.told)
+            EXPECT_EQ(told,
+                      QStringList{QStringLiteral("The setting \"Back To Layout\" holds %1, which is none "
+                                                 "of its choices; the current material is optimized.")
+                                      .arg(k.setting)});
+        else
+            EXPECT_TRUE(told.isEmpty()) << k.setting;
     }
 }
 

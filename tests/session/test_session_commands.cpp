@@ -2,6 +2,7 @@
 // the last optimization's status and follow-ups of sheet and edging changes.
 #include "test_parts_fixture.h"
 
+#include "data/job_store.h"
 #include "session/session.h"
 
 namespace {
@@ -18,8 +19,10 @@ protected:
 class RecordedActions : public RecordActions {
 public:
     std::vector<RecordAction> actions;
-    bool runAction(RecordAction action) override {
+    std::vector<Confirm> confirms;
+    bool runAction(RecordAction action, Confirm confirm) override {
         actions.push_back(action);
+        confirms.push_back(confirm);
         return true;
     }
 };
@@ -66,7 +69,9 @@ TEST_F(SessionCommandsTest, NavigateActionRunsTheToolBarActionOnItsDataset) {
     RecordedActions jobs;
     session->setJobsActions(&jobs);
     EXPECT_TRUE(session->NavigateAction(4, 1));
-    EXPECT_EQ(jobs.actions, std::vector<RecordAction>{RecordAction::Delete});
+    EXPECT_TRUE(session->NavigateAction(4, 1, Confirm::Skip));
+    EXPECT_EQ(jobs.actions, std::vector<RecordAction>({RecordAction::Delete, RecordAction::Delete}));
+    EXPECT_EQ(jobs.confirms, std::vector<Confirm>({Confirm::Ask, Confirm::Skip}));
     for (const auto& [dataset, action] : {std::pair{5, 0}, {-1, 0}, {0, 5}, {0, -1}})
         EXPECT_FALSE(session->NavigateAction(dataset, action)) << dataset << " " << action;
 }
@@ -114,9 +119,88 @@ TEST_F(SessionCommandsTest, PartsShowSheetAndEdgingChangesAtOnce) {
     ASSERT_TRUE(session->materials().save());
     EXPECT_EQ(parts.value(0, PartModel::Material), "Red oak");
 
-    data().ctrlDown = true;
-    ASSERT_TRUE(edgings.remove());
+    ASSERT_TRUE(edgings.remove(Confirm::Skip));
     EXPECT_EQ(parts.value(0, PartModel::Edge_1).toInt(), -1);
+}
+
+TEST_F(SessionCommandsTest, AJobOpenedAnewRebuildsTheMaterialsListOnceTheSessionIsFree) {
+    const int oak = addMaterial("Oak", "18.0");
+    const int pine = addMaterial("Pine", "12.0");
+    const int kitchen =
+        addPart("001", {{"MaterialID", oak}, {"SavedMaterial", "Oak"}, {"Thickness", "18.0"}});
+    const int bath = addJob("Bath");
+    addPart("001",
+            {{"ProjectID", bath}, {"MaterialID", pine}, {"SavedMaterial", "Pine"}, {"Thickness", "12.0"}});
+    QString defaultName;
+    JobStore store(data());
+    ASSERT_TRUE(store.jobName(1, defaultName));
+    auto session = openSession();
+    std::vector<Session::PartsRead> reloads;
+    QObject::connect(session.get(), &Session::jobReloaded,
+                     [&reloads](Session::PartsRead result) { reloads.push_back(result); });
+    const auto lines = [&session] { return session->materialsList().displayTexts(Millimetres); };
+    ASSERT_EQ(session->RebuildMaterialsList(), Session::PartsRead::Done);
+    session->setOptimizationLists({kitchen}, {});
+    EXPECT_EQ(lines(), QStringList{"18 - Oak"});
+
+    // Selecting another job shows its materials, and the last optimization's lists go with the old job.
+    ASSERT_TRUE(store.selectJob("Bath"));
+    EXPECT_EQ(lines(), QStringList{"12 - Pine"});
+    EXPECT_TRUE(session->acceptedParts().empty());
+    EXPECT_EQ(session->parts().jobId(), bath);
+    EXPECT_EQ(reloads, std::vector<Session::PartsRead>{Session::PartsRead::Done});
+
+    // While busy the list waits, and is rebuilt once when the session is free again.
+    {
+        const SessionBusy busy(*session);
+        ASSERT_TRUE(store.selectJob(defaultName));
+        ASSERT_TRUE(store.selectJob("Bath"));
+        ASSERT_TRUE(store.selectJob(defaultName));
+        EXPECT_EQ(lines(), QStringList{"12 - Pine"});
+        EXPECT_EQ(reloads.size(), 1u);
+    }
+    EXPECT_EQ(lines(), QStringList{"18 - Oak"});
+    EXPECT_EQ(reloads.size(), 2u);
+
+    // The current job's data deleted: nothing is left to list.
+    ASSERT_TRUE(store.deleteJobData(1));
+    EXPECT_TRUE(lines().isEmpty());
+    EXPECT_EQ(session->parts().rowCount(), 0);
+    EXPECT_EQ(reloads.size(), 3u);
+    // Renaming is no reset.
+    ASSERT_TRUE(store.renameJob(1, "Kitchen"));
+    EXPECT_EQ(data().currentJobName(), "Kitchen");
+    EXPECT_EQ(reloads.size(), 3u);
+}
+
+TEST_F(SessionCommandsTest, AChangedSettingIsAnnouncedAndShownAnew) {
+    const int oak = addMaterial("Oak", "12.7");
+    addPart("001", {{"MaterialID", oak}, {"SavedMaterial", "Oak"}, {"Thickness", "12.7"}, {"TH", 12.7}});
+    auto session = openSession();
+    ASSERT_EQ(session->RebuildMaterialsList(), Session::PartsRead::Done);
+    int announced = 0, partsRedrawn = 0;
+    QObject::connect(&data(), &DataModule::settingsChanged, [&announced] { ++announced; });
+    QObject::connect(&session->parts(), &QAbstractItemModel::dataChanged,
+                     [&partsRedrawn] { ++partsRedrawn; });
+    MaterialsList& list = session->materialsList();
+    EXPECT_EQ(list.data(list.index(0), Qt::DisplayRole), "12.7 - Oak");
+
+    data().setSetting<"DisplayUnits">(StoredCode(FractionalInches));
+    EXPECT_EQ(announced, 1);
+    EXPECT_GE(partsRedrawn, 1);
+    EXPECT_EQ(list.data(list.index(0), Qt::DisplayRole), "1/2 - Oak");
+    EXPECT_EQ(session->parts().data(session->parts().index(0, PartModel::Thickness_)), "1/2");
+    // The same value again is no change.
+    data().setSetting<"DisplayUnits">(StoredCode(FractionalInches));
+    EXPECT_EQ(announced, 1);
+
+    Settings changed = data().settings();
+    changed.set<"DisplayUnits">(StoredCode(Millimetres));
+    data().setSettings(changed);
+    EXPECT_EQ(announced, 2);
+    EXPECT_EQ(list.data(list.index(0), Qt::DisplayRole), "12.7 - Oak");
+    data().setSettings(changed);
+    EXPECT_EQ(announced, 2);
 }
 
 } // namespace
