@@ -62,7 +62,7 @@ int MaterialModel::locateByNameAndThickness(const QString& name, double thicknes
     QString error;
     const MaterialResolution found = FindSheet(data().db(), name, thickness, &error);
     if (!found.isFound()) {
-        if (found.status == MaterialLookup::Failed) fail(error);
+        if (found.status == MaterialLookup::Failed) failDatabase(error);
         return -1;
     }
     // Another program may have added the sheet since the rows were read.

@@ -343,10 +343,10 @@ bool RecordModel::convertInput(int column, const QVariant& input, QVariant& stor
             return false;
         }
         if (mm > kMaxLengthMm) {
-            const int unit = m_data.lengthUnit();
+            const LengthUnit unit = m_data.lengthUnit();
             error = QStringLiteral("%1 cannot be more than %2%3.")
                         .arg(name, FormatLength(unit, kMaxLengthMm),
-                             unit == Millimetres ? QStringLiteral(" mm") : QStringLiteral("\""));
+                             unit == LengthUnit::Millimetres ? QStringLiteral(" mm") : QStringLiteral("\""));
             return false;
         }
         stored = LengthStorageText(mm);

@@ -131,7 +131,7 @@ void MainCommands::SetDisplayUnits(int unit) {
 }
 
 int MainCommands::displayUnits() const {
-    return m_app.data().lengthUnit();
+    return int(m_app.data().lengthUnit());
 }
 
 QString MainCommands::jobName() const {

@@ -62,7 +62,7 @@ QString Session::translated(const char* text) const {
 
 void Session::SetDisplayUnits(int unit) {
     m_data.settings().set<"DisplayUnits">(int(LengthUnitFromStored(unit)));
-    const int shown = m_data.lengthUnit();
+    const LengthUnit shown = m_data.lengthUnit();
     m_materialsList.setLengthUnit(shown);
     m_parts.redisplay();
     m_materials.redisplay();

@@ -65,7 +65,6 @@ MainWindow::MainWindow(MainCommands& commands, QWidget* parent)
     setCentralWidget(m_pages);
     createStatusBar();
     connectSession();
-    qApp->installEventFilter(this);
     applyShowCaptions(m_commands.app().data().settings().get<"ShowCaptions">());
     updateCaption();
     updateChecks();
@@ -436,30 +435,6 @@ bool MainWindow::event(QEvent* event) {
         return true;
     }
     return QMainWindow::event(event);
-}
-
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-        DataModule& data = m_commands.app().data();
-        if (event->type() == QEvent::KeyRelease) {
-            data.ctrlDown = data.altDown = data.shiftDown = false;
-        } else {
-            switch (static_cast<QKeyEvent*>(event)->key()) {
-            case Qt::Key_Control:
-                data.ctrlDown = true;
-                break;
-            case Qt::Key_Alt:
-                data.altDown = true;
-                break;
-            case Qt::Key_Shift:
-                data.shiftDown = true;
-                break;
-            default:
-                break;
-            }
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

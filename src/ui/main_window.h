@@ -50,8 +50,6 @@ public:
 
 protected:
     bool event(QEvent* event) override;
-    // Ctrl, Alt and Shift held down are marks of the data module while held; any key let go clears them.
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -95,9 +95,9 @@ TEST_F(SheetsTest, NoCostIsNegativeAndASheetToAddNeedsAName) {
     ASSERT_TRUE(materials->refresh());
     ASSERT_TRUE(materials->insert());
     for (const QString& typed : {QStringLiteral("-5"), QStringLiteral("-0.01")}) {
-        prompter.asked.clear();
+        reports.reports.clear();
         EXPECT_FALSE(materials->setData(materials->index(0, MaterialModel::Cost), typed));
-        EXPECT_EQ(informed(), QStringList{"Cost cannot be negative."});
+        EXPECT_EQ(reports.messages(), QStringList{"Cost cannot be negative."});
         EXPECT_EQ(materials->value(0, MaterialModel::Cost).toInt(), 0);
     }
     for (const QString& name : {QString(), QStringLiteral("   "), QStringLiteral("\t")})
@@ -207,13 +207,13 @@ TEST_F(SheetsTest, OffCutQuantitiesAndSizesBeyondTheLimitsAreRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        prompter.asked.clear();
+        reports.reports.clear();
         const QVariant before = offcuts->value(0, c.column);
         const bool taken = offcuts->setData(offcuts->index(0, c.column), c.typed);
         EXPECT_EQ(taken, QString(c.message).isEmpty());
         if (!taken) {
             EXPECT_EQ(offcuts->value(0, c.column), before);
-            EXPECT_EQ(informed(), QStringList{c.message});
+            EXPECT_EQ(reports.messages(), QStringList{c.message});
         }
     }
     ASSERT_TRUE(offcuts->save());

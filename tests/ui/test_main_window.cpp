@@ -134,26 +134,6 @@ TEST_F(MainWindowTest, AltFourEnablesTheStrategyPanelAndAltOneGreysIt) {
     EXPECT_TRUE(panel->isEnabled());
 }
 
-TEST_F(MainWindowTest, CtrlAltAndShiftAreMarkedWhileHeldAndAnyKeyLetGoClearsThem) {
-    start({});
-    DataModule& data = app->startup().data();
-    QWidget* focus = window().materialsView();
-    const std::pair<Qt::Key, bool DataModule::*> keys[] = {{Qt::Key_Control, &DataModule::ctrlDown},
-                                                           {Qt::Key_Alt, &DataModule::altDown},
-                                                           {Qt::Key_Shift, &DataModule::shiftDown}};
-    for (const auto& [key, mark] : keys) {
-        QTest::keyPress(focus, key);
-        EXPECT_TRUE(data.*mark) << key;
-        QTest::keyRelease(focus, Qt::Key_A);
-        EXPECT_FALSE(data.*mark) << key;
-    }
-    QTest::keyPress(focus, Qt::Key_Shift);
-    QTest::keyPress(focus, Qt::Key_Control);
-    EXPECT_TRUE(data.shiftDown && data.ctrlDown);
-    QTest::keyRelease(focus, Qt::Key_Shift);
-    EXPECT_FALSE(data.shiftDown || data.ctrlDown || data.altDown);
-}
-
 TEST_F(MainWindowTest, WithCaptionsOffTheToolBarHasSmallButtonsWithoutCaptions) {
     start({});
     app->startup().data().settings().set<"ShowCaptions">(false);
