@@ -324,12 +324,16 @@ TEST_F(OptimizeCommandsTest, TheOptimizationListsFollowEachCommandAndMarkThePart
     session->materialsList().select(lineOf("Oak"));
     ASSERT_TRUE(finished(commands->Optimize()));
     EXPECT_EQ(line("Oak").skipped, 2);
-    EXPECT_EQ(commands->lists().skipped.size(), 2u);
+    // The refused row is one entry with its two instances.
+    ASSERT_EQ(commands->lists().skipped.size(), 1u);
+    EXPECT_EQ(commands->lists().skipped[0].count, 2);
     EXPECT_EQ(commands->lists().accepted.size(), 3u);
     EXPECT_EQ(session->skippedParts(), commands->lists().skipped);
+    EXPECT_EQ(session->skippedInstances(), 2);
     ASSERT_TRUE(finished(commands->Batch()));
     EXPECT_EQ(commands->lists().accepted.size(), 6u);
-    EXPECT_EQ(commands->lists().skipped.size(), 2u);
+    ASSERT_EQ(commands->lists().skipped.size(), 1u);
+    EXPECT_EQ(commands->lists().skipped[0].count, 2);
 }
 
 } // namespace
