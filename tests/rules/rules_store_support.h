@@ -3,6 +3,7 @@
 
 #include "rules_test_support.h"
 #include "sql_file_helpers.h"
+#include "template_database.h"
 
 #include "core/prompter.h"
 #include "data/job_database.h"
@@ -28,7 +29,13 @@ class RulesDatabase {
 public:
     explicit RulesDatabase(const QString& path) : m_database(DataFolder(path)) {}
 
+    // A copy of a started database, opened.
     bool open() {
+        QString error;
+        if (!CopyTemplateDataFolder(TemplateKind::Started, m_database.folder().path(), &error)) {
+            ADD_FAILURE() << error.toStdString();
+            return false;
+        }
         if (!m_database.open(prompter)) return false;
         return restart();
     }
