@@ -11,8 +11,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -108,21 +106,4 @@ template <class Record> void ExpectSameItems(const Record& expected, const Recor
         for (std::size_t p = 0; p < e.size(); ++p)
             EXPECT_EQ(a[p], e[p]) << Record::table().columns[c].name << " item " << p;
     }
-}
-
-struct RulesCliResult {
-    int code;
-    QString out, err;
-};
-
-// Runs voranta-cli on a data folder, passed to it as VORANTA_DATA_DIR.
-inline RulesCliResult RunRulesCli(const QString& dataFolder, const QStringList& args) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("VORANTA_DATA_DIR", dataFolder);
-    process.setProcessEnvironment(env);
-    process.start(VORANTA_CLI, args);
-    EXPECT_TRUE(process.waitForFinished(120000));
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
 }
