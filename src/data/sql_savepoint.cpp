@@ -41,7 +41,13 @@ SqlSavepoint::~SqlSavepoint() {
 bool SqlSavepoint::run(const QString& statement) {
     QSqlQuery query(m_db);
     if (query.exec(statement)) return true;
-    if (m_error.isEmpty()) m_error = query.lastError().text(); // the first failure says why
+    if (m_error.isEmpty()) { // the first failure says why
+        m_error = query.lastError().text();
+        // A closed connection fails without a driver error.
+        if (m_error.isEmpty())
+            m_error = m_db.isOpen() ? statement + QStringLiteral(" failed")
+                                    : QStringLiteral("the database is not open");
+    }
     return false;
 }
 

@@ -3,6 +3,7 @@
 
 #include "session/session.h"
 
+#include "core/thread_handoff.h"
 #include "optimizer/plan_store.h"
 #include "optimizer/sheet_info.h"
 #include "rules/dxf_data.h"
@@ -150,16 +151,17 @@ void OptimizeCommands::nextLine() {
         // Progress is queued to this thread; a report arriving after this object is gone is dropped.
         QPointer<OptimizeCommands> self(this);
         trials.progress = [self, total](int done) {
-            QMetaObject::invokeMethod(
-                self.data(),
-                [self, done, total] {
-                    if (self) emit self->trialProgress(done, total);
-                },
-                Qt::QueuedConnection);
+            QMetaObject::invokeMethod(self.data(), Handoff([self, done, total] {
+                                          if (self) emit self->trialProgress(done, total);
+                                      }),
+                                      Qt::QueuedConnection);
         };
         const MaterialPackInput* input = &*m_input;
-        m_watcher.setFuture(QtConcurrent::run(
-            [input, trials] { return std::make_shared<MaterialPackResult>(PackMaterial(*input, trials)); }));
+        m_watcher.setFuture(QtConcurrent::run(Handoff([input, trials] {
+            auto result = std::make_shared<MaterialPackResult>(PackMaterial(*input, trials));
+            HandoffRelease(result.get());
+            return result;
+        })));
         return;
     }
 }
@@ -168,6 +170,7 @@ void OptimizeCommands::linePacked() {
     MaterialsList& list = m_session.materialsList();
     DataModule& data = m_session.data();
     const PackOutcome result = m_watcher.future().result();
+    HandoffAcquire(result.get());
     const int line = list.lineOfMaterial(m_line.materialId);
     ++m_batchDone;
     if (line < 0 || !m_input) {

@@ -5,6 +5,7 @@
 #include "data/data_folder.h"
 #include "data/schema.h"
 #include "sql_file_helpers.h"
+#include "template_database.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,15 +45,15 @@ private:
     QString m_path;
 };
 
-// A database at the current schema, built as a fresh installation builds it, in the test's own folder.
+// A database at the current schema as a fresh installation builds it (a copy of the program's template),
+// in the test's own folder.
 class FreshDatabaseTest : public DataFolderTest {
 protected:
     void SetUp() override {
         DataFolderTest::SetUp();
-        makeFolder();
         QString error;
-        ASSERT_TRUE(InstallUpgradeScripts(folder(), &error)) << error.toStdString();
-        ASSERT_TRUE(CreateDatabase(path("voranta.db"), folder(), &error)) << error.toStdString();
+        ASSERT_TRUE(CopyTemplateDataFolder(TemplateKind::Created, folder().path(), &error))
+            << error.toStdString();
         ASSERT_TRUE(m_connection.open(path("voranta.db"), false, &error)) << error.toStdString();
     }
     QSqlDatabase db() const { return m_connection.db(); }

@@ -17,6 +17,9 @@ class JobsTest : public DataFolderTest {
 protected:
     void SetUp() override {
         DataFolderTest::SetUp();
+        QString error;
+        ASSERT_TRUE(CopyTemplateDataFolder(TemplateKind::Started, folder().path(), &error))
+            << error.toStdString();
         m_database = std::make_unique<JobDatabase>(folder());
         ASSERT_TRUE(m_database->open(prompter)) << m_database->errorString().toStdString();
         m_data = std::make_unique<DataModule>(*m_database, prompter);

@@ -2,13 +2,17 @@
 // the sliding window, copies of multi-quantity rows and plan numbering.
 #include "optimizer/layout_checker.h"
 #include "optimizer/packing_job.h"
+#include "reference_packer.h"
 #include "test_support.h"
 
 #include "core/units.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <ostream>
+#include <tuple>
 
 namespace {
 
@@ -98,74 +102,185 @@ TEST(SheetSizeTest, ARefusedRowCostsOneEntryWhateverItsQuantity) {
     EXPECT_EQ(run.parts.size(), 3u);
 }
 
-const tFreeRect* FindRect(const std::vector<tFreeRect>& rects, double x, double y) {
-    for (const tFreeRect& r : rects)
-        if (r.x == x && r.y == y) return &r;
-    return nullptr;
+struct Box {
+    double x, y, length, width;
+    bool operator==(const Box&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& o, const Box& b) {
+    return o << "(" << b.x << ", " << b.y << ") " << b.length << " x " << b.width;
 }
 
-TEST(SplitRule, CrossCutOneCutsAcrossTheWholeWidthFirst) {
-    tPack run;
-    RunPack(run, Job(1000, 500, 3, {Row(0, 400, 500, 1, RotateRule::Never)}), PackWith(0, 0, 0, false, 0));
-    const auto rects = run.FreeRectsOfSheet(0);
-    ASSERT_EQ(rects.size(), 1u); // the strip above the part would be 500 - 500 - 3 wide: not created
-    EXPECT_EQ(rects[0].x, 403);
-    EXPECT_EQ(rects[0].y, 0);
-    EXPECT_EQ(rects[0].length, 597);
-    EXPECT_EQ(rects[0].width, 500);
+std::vector<Box> FreeBoxes(const tPack& run, int sheet) {
+    std::vector<Box> out;
+    for (const tFreeRect& r : run.FreeRectsOfSheet(sheet))
+        out.push_back({r.x, r.y, r.length, r.width});
+    std::sort(out.begin(), out.end(),
+              [](const Box& a, const Box& b) { return std::tie(a.y, a.x) < std::tie(b.y, b.x); });
+    return out;
 }
 
-TEST(SplitRule, RipOneCutsTheWholeLengthFirst) {
-    tPack run;
-    RunPack(run, Job(1000, 500, 3, {Row(0, 400, 200, 1, RotateRule::Never)}), PackWith(0, 2, 0, false, 0));
-    const auto rects = run.FreeRectsOfSheet(0);
-    ASSERT_EQ(rects.size(), 2u);
-    const tFreeRect* a = FindRect(rects, 0, 203);
-    const tFreeRect* b = FindRect(rects, 403, 0);
-    ASSERT_TRUE(a && b);
-    EXPECT_EQ(a->length, 1000);
-    EXPECT_EQ(a->width, 297);
-    EXPECT_EQ(b->length, 597);
-    EXPECT_EQ(b->width, 200);
+// One part in the corner of an empty sheet (kerf 3) leaves a strip above it and one beside it. The split
+// rule decides which of the two runs the whole length of the sheet (L) and which the whole width (W).
+TEST(SplitRule, EachRuleChoosesTheLeftoverThatRunsThrough) {
+    struct Shape {
+        const char* what;
+        double sheetLength, sheetWidth, partLength, partWidth;
+        std::vector<Box> fullLength, fullWidth; // the leftovers of each choice
+        const char* choice;                     // by rule: CrossCut1, CrossCut2, Rip1, Rip2, BestArea1, 2
+    };
+    const Shape shapes[] = {
+        {"long sheet, ties of the areas",
+         1000,
+         500,
+         400,
+         200,
+         {{403, 0, 597, 200}, {0, 203, 1000, 297}},
+         {{403, 0, 597, 500}, {0, 203, 400, 297}},
+         "WWLLWL"},
+        {"long sheet, long part",
+         1000,
+         500,
+         900,
+         100,
+         {{903, 0, 97, 100}, {0, 103, 1000, 397}},
+         {{903, 0, 97, 500}, {0, 103, 900, 397}},
+         "WLLWLW"},
+        {"equal leftovers",
+         1000,
+         500,
+         600,
+         100,
+         {{603, 0, 397, 100}, {0, 103, 1000, 397}},
+         {{603, 0, 397, 500}, {0, 103, 600, 397}},
+         "WLLWLW"},
+        {"wide sheet, ties of the areas",
+         500,
+         1000,
+         200,
+         400,
+         {{203, 0, 297, 400}, {0, 403, 500, 597}},
+         {{203, 0, 297, 1000}, {0, 403, 200, 597}},
+         "LLWWWL"},
+        {"square sheet",
+         800,
+         800,
+         300,
+         500,
+         {{303, 0, 497, 500}, {0, 503, 800, 297}},
+         {{303, 0, 497, 800}, {0, 503, 300, 297}},
+         "LWWLWL"},
+        // The strip above would be 500 - 500 - 3 wide: it is not created, whatever the rule.
+        {"part as wide as the sheet",
+         1000,
+         500,
+         400,
+         500,
+         {{403, 0, 597, 500}},
+         {{403, 0, 597, 500}},
+         "LLLLLL"},
+    };
+    for (const Shape& shape : shapes) {
+        for (int rule = 0; rule < kRuleCount<SplitRule>; ++rule) {
+            SCOPED_TRACE(testing::Message() << shape.what << ", " << RuleName(SplitRule(rule)));
+            const PackingJob job = Job(shape.sheetLength, shape.sheetWidth, 3,
+                                       {Row(0, shape.partLength, shape.partWidth, 1, RotateRule::Never)});
+            tPack run;
+            ASSERT_TRUE(RunPack(run, job, PackWith(0, rule, 0, false, 0)).isEmpty());
+            ASSERT_EQ(Placed(run).size(), 1u);
+            EXPECT_EQ(Placed(run)[0]->x, 0);
+            EXPECT_EQ(Placed(run)[0]->y, 0);
+            EXPECT_EQ(FreeBoxes(run, 0), shape.choice[rule] == 'L' ? shape.fullLength : shape.fullWidth);
+            EXPECT_TRUE(CheckLayout(run, job).empty());
+        }
+    }
 }
 
-TEST(Merge, SideBySideRectanglesAcrossAKerfBecomeOne) {
-    tPack run;
-    run.kerf = 3;
-    run.AddStock(1000, 1000, false);
-    run.free.clear();
-    tFreeRect left, right;
-    left.sheet = right.sheet = 0;
-    left.id = 1, right.id = 2;
-    left.length = right.length = 300;
-    left.width = right.width = 500;
-    left.area = right.area = 300 * 500;
-    right.x = 303;
-    run.free = {left, right};
-    run.MergeFreeRects(0);
-    const auto rects = run.FreeRectsOfSheet(0);
-    ASSERT_EQ(rects.size(), 1u);
-    EXPECT_EQ(rects[0].x, 0);
-    EXPECT_EQ(rects[0].length, 603);
-    EXPECT_EQ(rects[0].width, 500);
-    EXPECT_TRUE(rects[0].merged);
-    EXPECT_EQ(run.mergeCount, 1);
+// Two free rectangles of one sheet (kerf 3) given in creation order: those sharing a side length and
+// lying a kerf apart along the other side become one; anything else stays as it was.
+TEST(Merge, RectanglesAKerfApartWithACommonSideBecomeOne) {
+    struct Case {
+        const char* what;
+        std::vector<Box> rects;
+        std::vector<Box> after;
+    };
+    const Case cases[] = {
+        {"side by side, the later one right", {{0, 0, 300, 500}, {303, 0, 300, 500}}, {{0, 0, 603, 500}}},
+        {"side by side, the later one left", {{303, 0, 300, 500}, {0, 0, 300, 500}}, {{0, 0, 603, 500}}},
+        {"stacked, the later one above", {{0, 0, 300, 200}, {0, 203, 300, 200}}, {{0, 0, 300, 403}}},
+        {"stacked, the later one below", {{0, 203, 300, 200}, {0, 0, 300, 200}}, {{0, 0, 300, 403}}},
+        {"three in a row", {{0, 0, 100, 50}, {103, 0, 100, 50}, {206, 0, 100, 50}}, {{0, 0, 306, 50}}},
+        {"10 apart, not a kerf",
+         {{0, 0, 300, 200}, {0, 210, 300, 200}},
+         {{0, 0, 300, 200}, {0, 210, 300, 200}}},
+        {"touching without the kerf",
+         {{0, 0, 300, 200}, {300, 0, 300, 200}},
+         {{0, 0, 300, 200}, {300, 0, 300, 200}}},
+        {"a kerf apart, other widths",
+         {{0, 0, 300, 200}, {303, 0, 300, 250}},
+         {{0, 0, 300, 200}, {303, 0, 300, 250}}},
+        {"a kerf apart, shifted",
+         {{0, 0, 300, 200}, {5, 203, 300, 200}},
+         {{0, 0, 300, 200}, {5, 203, 300, 200}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tPack run;
+        run.kerf = 3;
+        run.AddStock(1000, 1000, false);
+        run.free.clear();
+        for (const Box& b : c.rects) {
+            tFreeRect r;
+            r.id = ++run.nextRectId;
+            r.x = b.x, r.y = b.y, r.length = b.length, r.width = b.width;
+            r.area = b.length * b.width;
+            run.free.push_back(r);
+        }
+        run.MergeFreeRects(0);
+        std::vector<Box> after = c.after;
+        std::sort(after.begin(), after.end(),
+                  [](const Box& a, const Box& b) { return std::tie(a.y, a.x) < std::tie(b.y, b.x); });
+        EXPECT_EQ(FreeBoxes(run, 0), after);
+        const int merges = int(c.rects.size() - c.after.size());
+        EXPECT_EQ(run.mergeCount, merges);
+        for (const tFreeRect& r : run.FreeRectsOfSheet(0)) {
+            EXPECT_EQ(r.merged, merges > 0);
+            EXPECT_DOUBLE_EQ(r.area, r.length * r.width);
+        }
+    }
 }
 
-TEST(Merge, RectanglesWithoutAKerfGapStayApart) {
-    tPack run;
-    run.kerf = 3;
-    run.AddStock(1000, 1000, false);
-    tFreeRect below, above;
-    below.sheet = above.sheet = 0;
-    below.id = 1, above.id = 2;
-    below.length = above.length = 300;
-    below.width = above.width = 200;
-    above.y = 210; // 10 apart, not 3
-    run.free = {below, above};
-    run.MergeFreeRects(0);
-    EXPECT_EQ(run.FreeRectsOfSheet(0).size(), 2u);
-    EXPECT_EQ(run.mergeCount, 0);
+// A job whose leftovers line up under every split rule, packed with merging: the plan is the reference
+// packer's, merging took place, and the plan passes the layout checker; without merging nothing merges.
+TEST(Merge, EverySplitRuleMergesAsTheReferenceAndStaysCuttable) {
+    const PackingJob job = Job(1000, 600, 3,
+                               {Row(0, 50, 50, 2, RotateRule::Never), Row(1, 350, 350, 3, RotateRule::Never),
+                                Row(2, 450, 400, 3, RotateRule::Never)});
+    for (int rule = 0; rule < kRuleCount<SplitRule>; ++rule) {
+        for (bool merge : {false, true}) {
+            SCOPED_TRACE(testing::Message() << RuleName(SplitRule(rule)) << (merge ? ", merging" : ""));
+            const PackSettings settings = PackWith(2, rule, 0, merge, 0);
+            tPack run;
+            ASSERT_TRUE(RunPack(run, job, settings).isEmpty());
+            const RefResult ref = ReferencePack(job, settings, true);
+            const auto placed = Placed(run);
+            ASSERT_EQ(placed.size(), ref.placements.size());
+            for (size_t i = 0; i < placed.size(); ++i) {
+                const TPart& p = *placed[i];
+                EXPECT_EQ(
+                    (RefPlacement{p.partId, p.sheet, p.sequence, p.x, p.y, p.length, p.width, p.rotated}),
+                    ref.placements[i])
+                    << "placement " << i + 1;
+            }
+            EXPECT_EQ(run.mergeCount, ref.mergeCount);
+            if (merge)
+                EXPECT_GT(run.mergeCount, 0);
+            else
+                EXPECT_EQ(run.mergeCount, 0);
+            const auto faults = CheckLayout(run, job);
+            EXPECT_TRUE(faults.empty()) << faults.front();
+        }
+    }
 }
 
 TEST(Rotation, MustTurnPartIsNeverPlacedWhenNothingMayTurn) {

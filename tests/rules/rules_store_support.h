@@ -3,6 +3,7 @@
 
 #include "rules_test_support.h"
 #include "sql_file_helpers.h"
+#include "template_database.h"
 
 #include "core/prompter.h"
 #include "data/job_database.h"
@@ -10,8 +11,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -28,7 +27,13 @@ class RulesDatabase {
 public:
     explicit RulesDatabase(const QString& path) : m_database(DataFolder(path)) {}
 
+    // A copy of a started database, opened.
     bool open() {
+        QString error;
+        if (!CopyTemplateDataFolder(TemplateKind::Started, m_database.folder().path(), &error)) {
+            ADD_FAILURE() << error.toStdString();
+            return false;
+        }
         if (!m_database.open(prompter)) return false;
         return restart();
     }
@@ -101,21 +106,4 @@ template <class Record> void ExpectSameItems(const Record& expected, const Recor
         for (std::size_t p = 0; p < e.size(); ++p)
             EXPECT_EQ(a[p], e[p]) << Record::table().columns[c].name << " item " << p;
     }
-}
-
-struct RulesCliResult {
-    int code;
-    QString out, err;
-};
-
-// Runs voranta-cli on a data folder, passed to it as VORANTA_DATA_DIR.
-inline RulesCliResult RunRulesCli(const QString& dataFolder, const QStringList& args) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("VORANTA_DATA_DIR", dataFolder);
-    process.setProcessEnvironment(env);
-    process.start(VORANTA_CLI, args);
-    EXPECT_TRUE(process.waitForFinished(120000));
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
 }

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 QByteArray readBytes(const QString& path) {
@@ -204,37 +206,55 @@ TEST(RulesFiles, DrawerSystemSurvivesExportAndImport) {
     }
 }
 
+// Every refusal names the file and what is wrong with it, and leaves no tables to write.
 TEST(RulesFiles, DrawerImportChecksTheFolderAndEveryFile) {
     const DrawerSystem system = randomDrawerSystem(1);
     const QHash<QString, QString> files =
         filesOf(drawerSystemTableRows(system.drawers, 2, u"Blum"_qs, system.slides));
-    EXPECT_EQ(readDrawerSystemFiles(files, u"Hettich"_qs, 3).message, drawerFolderMismatchMessage());
-
-    QHash<QString, QString> missing = files;
-    missing.remove(QString::fromLatin1(SlidesDetailFileName));
-    EXPECT_FALSE(readDrawerSystemFiles(missing, u"Blum"_qs, 3).ok);
-
-    QHash<QString, QString> noRow = files;
-    noRow.insert(QString::fromLatin1(DrawersFileName), u"ID,Name,Note,MoreLess\r\n"_qs);
-    EXPECT_FALSE(readDrawerSystemFiles(noRow, u"Blum"_qs, 3).ok);
-
-    QHash<QString, QString> shortLine = files;
-    shortLine.insert(QString::fromLatin1(SlidesDetailFileName),
-                     shortLine.value(QString::fromLatin1(SlidesDetailFileName)) + u"1,x\r\n"_qs);
-    const DrawerSystemImport failed = readDrawerSystemFiles(shortLine, u"Blum"_qs, 3);
-    EXPECT_FALSE(failed.ok);
-    EXPECT_TRUE(failed.tables.isEmpty());
-    EXPECT_TRUE(failed.message.contains(u"fewer values"));
-
-    QHash<QString, QString> badColumn = files;
-    badColumn.insert(QString::fromLatin1(DrawerLayerNamesFileName), u"DrawerID,ID,Colour\r\n2,0,red\r\n"_qs);
-    EXPECT_FALSE(readDrawerSystemFiles(badColumn, u"Blum"_qs, 3).ok);
+    const QString drawers = QString::fromLatin1(DrawersFileName);
+    const QString layers = QString::fromLatin1(DrawerLayerNamesFileName);
+    const QString slides = QString::fromLatin1(SlidesDetailFileName);
+    const QString rules = QString::fromLatin1(DrawerRulesFileName);
+    struct Case {
+        const char* what;
+        std::function<void(QHash<QString, QString>&)> change;
+        QString folder;
+        QString message;
+    };
+    const Case cases[] = {
+        {"the folder names another system", [](QHash<QString, QString>&) {}, u"Hettich"_qs,
+         drawerFolderMismatchMessage()},
+        {"a file is missing", [&](QHash<QString, QString>& f) { f.remove(slides); }, u"Blum"_qs,
+         u"SlidesDetail.csv: the file is missing"_qs},
+        {"the drawers file has no row",
+         [&](QHash<QString, QString>& f) { f.insert(drawers, u"ID,Name,Note,MoreLess\r\n"_qs); }, u"Blum"_qs,
+         u"Drawers.csv: the file has no row"_qs},
+        {"a line is short",
+         [&](QHash<QString, QString>& f) { f.insert(slides, f.value(slides) + u"1,x\r\n"_qs); }, u"Blum"_qs,
+         u"SlidesDetail.csv: line %1 has fewer values than the header"_qs.arg(system.slides.size() + 2)},
+        {"an unknown column",
+         [&](QHash<QString, QString>& f) { f.insert(layers, u"DrawerID,ID,Colour\r\n2,0,red\r\n"_qs); },
+         u"Blum"_qs, u"DrawerLayerNames.csv: table DrawerLayerNames has no column 'Colour'"_qs},
+        {"the key column is missing",
+         [&](QHash<QString, QString>& f) { f.insert(layers, u"ID,Name\r\n0,first\r\n"_qs); }, u"Blum"_qs,
+         u"DrawerLayerNames.csv: the key column DrawerID is missing"_qs},
+        {"an empty rules file", [&](QHash<QString, QString>& f) { f.insert(rules, QString()); }, u"Blum"_qs,
+         u"DrawerRules.csv: the file has no header line"_qs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QHash<QString, QString> changed = files;
+        c.change(changed);
+        const DrawerSystemImport refused = readDrawerSystemFiles(changed, c.folder, 3);
+        EXPECT_FALSE(refused.ok);
+        EXPECT_EQ(refused.message, c.message);
+        EXPECT_TRUE(refused.tables.isEmpty());
+    }
 
     QHash<QString, QString> headerOnly = files;
-    headerOnly.insert(QString::fromLatin1(SlidesDetailFileName),
-                      u"Record,Name,Include,Length,Holes,DrawerHoles,DetailID\r\n"_qs);
+    headerOnly.insert(slides, u"Record,Name,Include,Length,Holes,DrawerHoles,DetailID\r\n"_qs);
     const DrawerSystemImport noSlides = readDrawerSystemFiles(headerOnly, u"Blum"_qs, 3);
-    ASSERT_TRUE(noSlides.ok);
+    ASSERT_TRUE(noSlides.ok) << noSlides.message.toStdString();
     EXPECT_TRUE(noSlides.tables[3].rows.isEmpty());
 }
 

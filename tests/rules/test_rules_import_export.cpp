@@ -218,6 +218,58 @@ TEST_F(RulesImportExportTest, ADrawerFolderMustCarryTheSystemsName) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM [Drawers]"), 2);
 }
 
+// A folder whose files cannot be imported is reported with the file and the fault, before anything is
+// written; only a folder that names another system is a refusal rather than a failure.
+TEST_F(RulesImportExportTest, AFaultyDrawerFolderIsReportedByFileAndWritesNothing) {
+    makeDrawerSystem(6);
+    ASSERT_EQ(exportDrawerSystem(data(), folder().path(), {"Blum", 2}, prompter()).outcome,
+              ExportResult::Written);
+    struct Case {
+        const char* what;
+        const char* file;
+        QByteArray text; // empty: the file is removed
+        ImportResult::Outcome outcome;
+        QString message;
+    };
+    const Case cases[] = {
+        {"a missing file",
+         "SlidesDetail.csv",
+         {},
+         ImportResult::Failed,
+         "SlidesDetail.csv: the file is missing"},
+        {"no drawer row", "Drawers.csv", "ID,Name,Note,MoreLess\r\n", ImportResult::Failed,
+         "Drawers.csv: the file has no row"},
+        {"another system's name", "Drawers.csv", "ID,Name,Note,MoreLess\r\n2,Hettich,,0\r\n",
+         ImportResult::Refused, "The Import folder and the Drawer System name must match."},
+        {"an unknown column", "DrawerLayerNames.csv", "DrawerID,ID,Colour\r\n2,0,red\r\n",
+         ImportResult::Failed, "DrawerLayerNames.csv: table DrawerLayerNames has no column 'Colour'"},
+        {"a short line", "SlidesDetail.csv",
+         "Record,Name,Include,Length,Holes,DrawerHoles,DetailID\r\n1,x\r\n", ImportResult::Failed,
+         "SlidesDetail.csv: line 2 has fewer values than the header"},
+    };
+    const QString dir = folder().path() + "/Import/Blum";
+    const int drawerRows = count("SELECT COUNT(*) FROM [Drawers]");
+    const int ruleRows = count("SELECT COUNT(*) FROM [DrawerRules]");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(dir).removeRecursively();
+        CopyFolder(exportedDrawers("Blum"), dir);
+        if (c.text.isEmpty())
+            ASSERT_TRUE(QFile::remove(dir + "/" + c.file));
+        else
+            WriteFile(dir + "/" + c.file, c.text);
+        prompter().asked.clear();
+        prompter().confirmations = {true};
+        const ImportResult result = importDrawerSystem(data(), folder().path(), "Blum", prompter());
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.error, c.outcome == ImportResult::Failed ? c.message : QString());
+        EXPECT_EQ(informed(), QStringList{c.message});
+        EXPECT_TRUE(prompter().textsOf(Kind::Confirm).isEmpty()) << "asked before the files were checked";
+        EXPECT_EQ(count("SELECT COUNT(*) FROM [Drawers]"), drawerRows);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM [DrawerRules]"), ruleRows);
+    }
+}
+
 // A replacement that fails half-way leaves the replaced system exactly as it was.
 TEST_F(RulesImportExportTest, AFailingDrawerImportLeavesTheDatabaseAsItWas) {
     const tDrawers values = makeDrawerSystem(4);
@@ -248,7 +300,9 @@ TEST_F(RulesImportExportTest, AFailingDrawerImportLeavesTheDatabaseAsItWas) {
     prompter().confirmations = {true};
     const ImportResult result = importDrawerSystem(data(), folder().path(), "Blum", prompter());
     EXPECT_EQ(result.outcome, ImportResult::Failed);
-    EXPECT_FALSE(result.error.isEmpty());
+    EXPECT_TRUE(result.error.startsWith("UNIQUE constraint failed: DrawerRules.ID"))
+        << result.error.toStdString();
+    EXPECT_EQ(informed(), QStringList{result.error});
     EXPECT_EQ(snapshot(), before);
     ASSERT_EQ(data().readDrawerSystem(2), ReadStatus::Read);
     ExpectSameItems(values, data().drawers());

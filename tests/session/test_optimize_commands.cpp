@@ -337,7 +337,7 @@ TEST_F(OptimizeCommandsTest, TheOptimizationListsFollowEachCommandAndMarkThePart
     session->materialsList().select(lineOf("Oak"));
     ASSERT_TRUE(finished(commands->Optimize()));
     EXPECT_EQ(line("Oak").skipped, 2);
-    // The refused row is listed once, with its two instances.
+    // The refused row is one entry with its two instances.
     ASSERT_EQ(commands->lists().skipped.size(), 1u);
     EXPECT_EQ(commands->lists().skipped[0].count, 2);
     EXPECT_EQ(commands->lists().accepted.size(), 3u);

@@ -1,4 +1,5 @@
 #include "rules_store_support.h"
+#include "test_cli_support.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +7,7 @@ namespace {
 
 class RulesCliTest : public RulesStoreTest {
 protected:
-    RulesCliResult cli(const QStringList& args) { return RunRulesCli(folder().path(), args); }
+    CliResult cli(const QStringList& args) { return RunCli(folder(), args); }
 };
 
 TEST_F(RulesCliTest, ListShowCloneAndDeleteRuleSets) {
@@ -14,7 +15,7 @@ TEST_F(RulesCliTest, ListShowCloneAndDeleteRuleSets) {
     data().ruleSetNote() = "shop";
     ASSERT_TRUE(data().writeRuleSet(1));
 
-    RulesCliResult r = cli({"rules", "clone", "DEFAULT", "Kitchen"});
+    CliResult r = cli({"rules", "clone", "DEFAULT", "Kitchen"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     r = cli({"rules", "list"});
     EXPECT_EQ(r.out, "2\tKitchen\n1\tdefault\n");
@@ -50,7 +51,7 @@ TEST_F(RulesCliTest, ExportAndImportWorkOnTheDataFoldersFolders) {
     data().ruleSet().setList("EditHangerList", "-46,-78,c1");
     ASSERT_TRUE(data().writeRuleSet(2));
 
-    RulesCliResult r = cli({"rules", "export", "default"});
+    CliResult r = cli({"rules", "export", "default"});
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.err, "Cannot Export Rules named - 'default'\n");
     r = cli({"rules", "export", "Kitchen"});
@@ -101,7 +102,7 @@ TEST_F(RulesCliTest, UsageErrorsExitWithTwo) {
     for (const QStringList& args :
          {QStringList{"rules"}, QStringList{"rules", "show"}, QStringList{"drawers", "frob"},
           QStringList{"rules", "show", "nothing"}}) {
-        const RulesCliResult r = cli(args);
+        const CliResult r = cli(args);
         EXPECT_EQ(r.code, 2) << args.join(' ').toStdString();
         EXPECT_FALSE(r.err.isEmpty());
     }

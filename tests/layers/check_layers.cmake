@@ -1,0 +1,118 @@
+# Fails when a file of src/ includes a file of a higher layer (the table of docs/architecture.md), or when
+# a file outside src/ui includes Qt Widgets; each fault names the file, its line and the include.
+#   cmake -DSOURCE_DIR=<repository> -DOPTIMIZER_SOURCES=<sources of voranta_optimizer> -P check_layers.cmake
+# src/optimizer holds two targets: a file belongs to voranta_optimizer when it, or the .cpp of its name, is
+# one of OPTIMIZER_SOURCES (a ;- or |-separated list); every other file there is voranta_packing's.
+cmake_minimum_required(VERSION 3.25)
+
+if(NOT IS_DIRECTORY "${SOURCE_DIR}/src")
+    message(FATAL_ERROR "SOURCE_DIR must name the repository (no src/ in '${SOURCE_DIR}')")
+endif()
+
+# What each layer's files may include, their own layer included.
+set(allowed_core core)
+set(allowed_data core data)
+set(allowed_rules core data rules)
+set(allowed_packing core packing)
+set(allowed_optimizer core data rules packing optimizer)
+set(allowed_import core data rules import)
+set(allowed_dxf core data rules packing optimizer dxf)
+set(allowed_reports core data rules packing optimizer reports)
+set(allowed_session core data rules packing optimizer import dxf reports session)
+set(allowed_ui core data rules packing optimizer import dxf reports session ui)
+
+# Headers of Qt Widgets: the module's own and its classes that a file would name.
+set(widget_headers QApplication QWidget QDialog QMessageBox QMainWindow QLabel QPushButton QLineEdit
+    QTableView QTreeView QListView QComboBox QCheckBox QFileDialog QInputDialog QMenu QToolBar QStatusBar
+    QSpinBox QDoubleSpinBox QHeaderView QStyledItemDelegate QAbstractItemView QGridLayout QHBoxLayout
+    QVBoxLayout QFormLayout QSplitter QScrollArea QTabWidget QGroupBox QRadioButton QProgressDialog
+    QProgressBar QDockWidget QGraphicsView QGraphicsScene QDialogButtonBox QTextEdit QPlainTextEdit)
+
+string(REPLACE "|" ";" optimizer_sources "${OPTIMIZER_SOURCES}")
+set(optimizer_stems)
+foreach(source IN LISTS optimizer_sources)
+    get_filename_component(stem "${source}" NAME_WE)
+    list(APPEND optimizer_stems "${stem}")
+endforeach()
+if(NOT optimizer_stems)
+    message(FATAL_ERROR "OPTIMIZER_SOURCES is empty")
+endif()
+
+# The layer of a path below src/ (relative to it), or "" when it lies outside src/.
+function(layer_of relative out)
+    if(relative MATCHES "^\\.\\./" OR NOT relative MATCHES "/")
+        set(${out} "" PARENT_SCOPE)
+        return()
+    endif()
+    string(REGEX REPLACE "/.*" "" folder "${relative}")
+    if(folder STREQUAL "optimizer")
+        get_filename_component(stem "${relative}" NAME_WE)
+        if(stem IN_LIST optimizer_stems)
+            set(folder optimizer)
+        else()
+            set(folder packing)
+        endif()
+    endif()
+    set(${out} "${folder}" PARENT_SCOPE)
+endfunction()
+
+set(faults 0)
+set(checked 0)
+file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}/src" "${SOURCE_DIR}/src/*.h" "${SOURCE_DIR}/src/*.cpp")
+foreach(file IN LISTS files)
+    layer_of("${file}" layer)
+    if(NOT DEFINED allowed_${layer})
+        message("src/${file}: the folder has no row in the layer table")
+        math(EXPR faults "${faults} + 1")
+        continue()
+    endif()
+    get_filename_component(dir "${file}" DIRECTORY)
+    file(STRINGS "${SOURCE_DIR}/src/${file}" lines)
+    set(number 0)
+    foreach(line IN LISTS lines)
+        math(EXPR number "${number} + 1")
+        if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*([<\"])([^>\"]+)[>\"]")
+            continue()
+        endif()
+        set(quoted "${CMAKE_MATCH_1}")
+        set(include "${CMAKE_MATCH_2}")
+        math(EXPR checked "${checked} + 1")
+        get_filename_component(name "${include}" NAME)
+        if(NOT layer STREQUAL "ui" AND (include MATCHES "^QtWidgets" OR name IN_LIST widget_headers))
+            message("src/${file}:${number}: includes ${include}: only src/ui may use Qt Widgets")
+            math(EXPR faults "${faults} + 1")
+            continue()
+        endif()
+        # Our own files: by their path below src/, beside the file, or relative to it.
+        set(target "")
+        if(EXISTS "${SOURCE_DIR}/src/${dir}/${include}")
+            file(RELATIVE_PATH target "${SOURCE_DIR}/src" "${SOURCE_DIR}/src/${dir}/${include}")
+        elseif(EXISTS "${SOURCE_DIR}/src/${include}")
+            file(RELATIVE_PATH target "${SOURCE_DIR}/src" "${SOURCE_DIR}/src/${include}")
+        elseif(quoted STREQUAL "<")
+            continue() # a system or Qt header
+        else()
+            message("src/${file}:${number}: includes \"${include}\", which is no file of src/")
+            math(EXPR faults "${faults} + 1")
+            continue()
+        endif()
+        layer_of("${target}" target_layer)
+        if(NOT target_layer IN_LIST allowed_${layer})
+            if(target_layer STREQUAL "")
+                set(target_layer "outside src")
+            endif()
+            message("src/${file}:${number}: includes ${include} (${target_layer}), "
+                    "which the ${layer} layer may not use")
+            math(EXPR faults "${faults} + 1")
+        endif()
+    endforeach()
+endforeach()
+
+list(LENGTH files count)
+if(faults GREATER 0)
+    message(FATAL_ERROR "${faults} include(s) against the layer table")
+endif()
+if(checked EQUAL 0)
+    message(FATAL_ERROR "no #include line found in ${count} files of ${SOURCE_DIR}/src")
+endif()
+message("${count} files, ${checked} includes: every include keeps to the layer table")
