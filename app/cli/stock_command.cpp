@@ -58,19 +58,22 @@ constexpr CliOption kEdgingsOptions[] = {
 };
 
 // Types a value into a cell of the row being edited, as the grid does: the model's rules decide, and a
-// refused value (the model has said why) cancels the row.
+// refused value is said and cancels the row.
 bool typed(RecordModel& model, int column, const QString& text) {
     if (model.setData(model.index(model.currentRow(), column), text)) return true;
+    if (!model.errorString().isEmpty()) std::fprintf(stderr, "%s\n", shown(model.errorString()).constData());
     model.cancel();
     return false;
 }
 
-// Saves the row being edited; a refused row (the model has said why) is cancelled.
+// Saves the row being edited; a refused row is said and cancelled.
 int saved(const char* command, RecordModel& model) {
     if (model.save()) return 0;
     const QString why = model.errorString();
     model.cancel();
-    return why.isEmpty() ? fail(command, QStringLiteral("the row was not saved")) : 2;
+    if (why.isEmpty()) return fail(command, QStringLiteral("the row was not saved"));
+    std::fprintf(stderr, "%s\n", shown(why).constData());
+    return 2;
 }
 
 int listSheets(OpenJobs& jobs) {
