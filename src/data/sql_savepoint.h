@@ -34,5 +34,5 @@ private:
     QString m_error;
     bool m_active = false;
     bool m_beginsTransaction = false; // no transaction was open before it
-    bool m_ownsTransaction = false; // began with BEGIN IMMEDIATE: ends with COMMIT or ROLLBACK
+    bool m_ownsTransaction = false;   // began with BEGIN IMMEDIATE: ends with COMMIT or ROLLBACK
 };

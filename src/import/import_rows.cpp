@@ -138,7 +138,8 @@ bool ReadImportFile(const QString& path, const ImportConfig& config, TExprEval& 
     }
     DelimitedReader reader(config.delimiter[0], kImportMaxFields);
     if (!reader.open(path)) {
-        error = QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), reader.errorString());
+        error =
+            QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), reader.errorString());
         return false;
     }
     if (!ConvertRecords(reader, info.fileName(), config, eval, rules, out, error)) return false;

@@ -82,8 +82,8 @@ TEST_F(EdgingModelTest, AnEdgingWithoutACodeIsNotSaved) {
         EXPECT_FALSE(model.save());
         EXPECT_TRUE(model.isEditing());
     }
-    EXPECT_EQ(reports.messages(),
-              QStringList({"Cost cannot be negative.", "An edging needs a code.", "An edging needs a code."}));
+    EXPECT_EQ(reports.messages(), QStringList({"Cost cannot be negative.", "An edging needs a code.",
+                                               "An edging needs a code."}));
     EXPECT_EQ(QueryValue(db(), "SELECT COUNT(*) FROM [Edging]").toInt(), 0);
 }
 
