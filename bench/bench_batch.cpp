@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
             controls.strategy = Strategy::PackTightest;
             commands.setControls(controls);
             for (int i = 0; i < session.materialsList().count(); ++i)
-                session.materialsList().at(i).strategy = -1; // every line takes the controls' strategy
+                session.materialsList().at(i).strategy.reset(); // every line takes the controls' strategy
             QElapsedTimer timer;
             timer.start();
             if (!commands.Batch()) return 1;

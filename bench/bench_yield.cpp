@@ -109,16 +109,16 @@ int main(int argc, char** argv) {
         if (parallel.ms > 0) speedups.push_back(serial.ms / parallel.ms);
         totalSheets += sheets;
         totalBound += bound;
-        perStrategy[Strategy::PackTightest].sheets += sheets;
-        perStrategy[Strategy::PackTightest].bound += bound;
-        perStrategy[Strategy::PackTightest].checkFailures += !faults.empty();
-        perStrategy[Strategy::PackTightest].ratios.push_back(ratio);
-        perStrategy[Strategy::PackTightest].ms.push_back(parallel.ms);
-        for (int strategy : {Strategy::PreferCrossCuts, Strategy::PreferRips}) {
+        perStrategy[int(Strategy::PackTightest)].sheets += sheets;
+        perStrategy[int(Strategy::PackTightest)].bound += bound;
+        perStrategy[int(Strategy::PackTightest)].checkFailures += !faults.empty();
+        perStrategy[int(Strategy::PackTightest)].ratios.push_back(ratio);
+        perStrategy[int(Strategy::PackTightest)].ms.push_back(parallel.ms);
+        for (Strategy strategy : {Strategy::PreferCrossCuts, Strategy::PreferRips}) {
             const Timed t = timeTrials(job, StrategyTrials(strategy, 0), cores, repeats);
             tPack r;
             RunPack(r, job, t.results[ChooseWinner(t.results)].settings);
-            StrategyTotals& totals = perStrategy[strategy];
+            StrategyTotals& totals = perStrategy[int(strategy)];
             totals.sheets += r.stockCount - 1;
             totals.bound += bound;
             totals.checkFailures += !CheckLayout(r, job).empty();
@@ -137,12 +137,12 @@ int main(int argc, char** argv) {
         "cores (median speed-up %.2f); winners differing serial/parallel: %d; layout check failures: %d\n",
         ratios.size(), totalSheets, totalBound, median(ratios), median(serialMs), median(parallelMs), cores,
         median(speedups), mismatches, checkFailures);
-    for (int strategy : {Strategy::PreferCrossCuts, Strategy::PreferRips, Strategy::PackTightest}) {
-        const StrategyTotals& t = perStrategy[strategy];
+    for (Strategy strategy : {Strategy::PreferCrossCuts, Strategy::PreferRips, Strategy::PackTightest}) {
+        const StrategyTotals& t = perStrategy[int(strategy)];
         std::printf(
             "strategy %-17s: sheets %d against bound %d (%.3f); median ratio %.3f; median ms %.2f on %d "
             "cores; layout check failures: %d\n",
-            kStrategyNames[strategy], t.sheets, t.bound, t.bound ? double(t.sheets) / t.bound : 1.0,
+            RuleName(strategy), t.sheets, t.bound, t.bound ? double(t.sheets) / t.bound : 1.0,
             median(t.ratios), median(t.ms), cores, t.checkFailures);
         checkFailures += t.checkFailures;
     }
