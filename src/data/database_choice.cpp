@@ -25,8 +25,8 @@ QString actualFileName(const QString& folder, const QString& name) {
 
 // config.ini is outside input: only a plain file name may pick a file of the data folder.
 QString plainFileName(const QString& name) {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains('/') ||
-        name.contains('\\') || name.contains(':'))
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(u'/') ||
+        name.contains(u'\\') || name.contains(u':'))
         return {};
     for (QChar c : name)
         if (c.category() == QChar::Other_Control) return {};
@@ -58,10 +58,12 @@ DatabaseChoice ChooseDatabase(const DataFolder& folder, const SetupConfig& confi
         choice.preselected = qMax(0, int(choice.candidates.indexOf(withoutExtension(configured))));
 
     // Without a configured name the folder itself would be opened as the database; take the default.
-    const QString configuredOrDefault = configured.isEmpty() ? QString(kDefaultDatabaseName) : configured;
+    const QString configuredOrDefault =
+        configured.isEmpty() ? QString::fromLatin1(kDefaultDatabaseName) : configured;
     QString name;
     if (!config.listDbNames) {
-        name = choice.candidates.size() == 1 ? QString(kDefaultDatabaseName) : configuredOrDefault;
+        name =
+            choice.candidates.size() == 1 ? QString::fromLatin1(kDefaultDatabaseName) : configuredOrDefault;
     } else if (choice.candidates.size() > 1) {
         const int picked =
             prompter.choose(QStringLiteral("Change Database"), choice.candidates, choice.preselected);
@@ -72,7 +74,7 @@ DatabaseChoice ChooseDatabase(const DataFolder& folder, const SetupConfig& confi
             name = configuredOrDefault;
         }
     } else {
-        name = kDefaultDatabaseName;
+        name = QString::fromLatin1(kDefaultDatabaseName);
     }
     choice.path = folder.filePath(actualFileName(folder.path(), name));
     return choice;

@@ -5,14 +5,14 @@
 namespace {
 
 bool isComment(const QString& trimmed) {
-    return trimmed.startsWith(';') || trimmed.startsWith('#');
+    return trimmed.startsWith(u';') || trimmed.startsWith(u'#');
 }
 
 // Key name of a "key=value" line; empty for other lines.
 QString keyOf(const QString& line) {
     const QString trimmed = line.trimmed();
-    if (trimmed.isEmpty() || isComment(trimmed) || trimmed.startsWith('[')) return {};
-    const qsizetype eq = line.indexOf('=');
+    if (trimmed.isEmpty() || isComment(trimmed) || trimmed.startsWith(u'[')) return {};
+    const qsizetype eq = line.indexOf(u'=');
     return eq < 0 ? QString() : line.left(eq).trimmed();
 }
 
@@ -27,16 +27,16 @@ IniFile IniFile::parse(const QByteArray& bytes) {
         text.remove(0, 1);
     ini.m_crlf = text.contains(QLatin1String("\r\n"));
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace('\r', '\n');
-    ini.m_lines = text.split('\n');
+    text.replace(u'\r', u'\n');
+    ini.m_lines = text.split(u'\n');
     if (!ini.m_lines.isEmpty() && ini.m_lines.last().isEmpty()) ini.m_lines.removeLast();
     return ini;
 }
 
 std::optional<QString> IniFile::sectionOf(const QString& line) {
     const QString trimmed = line.trimmed();
-    if (!trimmed.startsWith('[')) return std::nullopt;
-    const qsizetype close = trimmed.indexOf(']');
+    if (!trimmed.startsWith(u'[')) return std::nullopt;
+    const qsizetype close = trimmed.indexOf(u']');
     if (close < 0) return std::nullopt;
     return trimmed.mid(1, close - 1).trimmed();
 }
@@ -68,24 +68,24 @@ std::optional<QString> IniFile::value(const QString& section, const QString& key
     int sectionEnd = -1;
     const int i = find(section, key, &sectionEnd);
     if (i < 0) return std::nullopt;
-    QString v = m_lines[i].mid(m_lines[i].indexOf('=') + 1).trimmed();
-    if (v.size() >= 2 && v.startsWith('"') && v.endsWith('"')) v = v.mid(1, v.size() - 2);
+    QString v = m_lines[i].mid(m_lines[i].indexOf(u'=') + 1).trimmed();
+    if (v.size() >= 2 && v.startsWith(u'"') && v.endsWith(u'"')) v = v.mid(1, v.size() - 2);
     return v;
 }
 
 void IniFile::setValue(const QString& section, const QString& key, const QString& value) {
     // A line break inside a value would start a new line of the file.
     QString clean = value;
-    clean.replace('\r', ' ').replace('\n', ' ');
+    clean.replace(u'\r', u' ').replace(u'\n', u' ');
     int sectionEnd = -1;
     const int i = find(section, key, &sectionEnd);
     if (i >= 0) {
-        m_lines[i] = keyOf(m_lines[i]) + '=' + clean;
+        m_lines[i] = keyOf(m_lines[i]) + u'=' + clean;
     } else if (sectionEnd >= 0) {
-        m_lines.insert(sectionEnd, key + '=' + clean);
+        m_lines.insert(sectionEnd, key + u'=' + clean);
     } else {
         if (!m_lines.isEmpty() && !m_lines.last().trimmed().isEmpty()) m_lines << QString();
-        m_lines << '[' + section + ']' << key + '=' + clean;
+        m_lines << u'[' + section + u']' << key + u'=' + clean;
     }
 }
 

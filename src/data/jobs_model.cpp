@@ -11,8 +11,10 @@
 namespace {
 
 // The field names of the columns, as the sort keys name them.
-const QStringList kFieldNames = {"ProjectID", "Name",     "Note", "Create_Date", "Modified_Date",
-                                 "Parts",     "Filtered", "Bits", "Bits2"};
+const QStringList kFieldNames = {
+    QStringLiteral("ProjectID"),   QStringLiteral("Name"),          QStringLiteral("Note"),
+    QStringLiteral("Create_Date"), QStringLiteral("Modified_Date"), QStringLiteral("Parts"),
+    QStringLiteral("Filtered"),    QStringLiteral("Bits"),          QStringLiteral("Bits2")};
 constexpr ColumnHeader kHeaders[] = {
     {"ID", 5, "The job's number"},
     {"Name", 24, "The job's name"},

@@ -38,37 +38,38 @@ Palette FactoryPalette() {
 bool EnsurePalette(const QSqlDatabase& db, QString* error) {
     // The table and its missing rows, all or none.
     SqlSavepoint savepoint(db);
-    if (!savepoint.isActive()) return fail(error, "Cannot complete the palette", savepoint);
+    if (!savepoint.isActive()) return fail(error, QStringLiteral("Cannot complete the palette"), savepoint);
     QSqlQuery query(db);
     if (!query.exec(
             QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'Colors'")))
-        return fail(error, "Cannot read the palette", query);
+        return fail(error, QStringLiteral("Cannot read the palette"), query);
     if (!query.next() &&
         !query.exec(QStringLiteral("CREATE TABLE [Colors] ([ID] INTEGER PRIMARY KEY, [Color] INTEGER)")))
-        return fail(error, "Cannot create the palette", query);
+        return fail(error, QStringLiteral("Cannot create the palette"), query);
     if (!query.exec(QStringLiteral("SELECT [ID] FROM [Colors]")))
-        return fail(error, "Cannot read the palette", query);
+        return fail(error, QStringLiteral("Cannot read the palette"), query);
     QSet<qlonglong> present;
     int rows = 0;
     for (; query.next(); ++rows)
         present.insert(query.value(0).toLongLong());
-    if (rows == kPaletteSize) return savepoint.commit() || fail(error, "Cannot read the palette", savepoint);
+    if (rows == kPaletteSize)
+        return savepoint.commit() || fail(error, QStringLiteral("Cannot read the palette"), savepoint);
     const Palette factory = FactoryPalette();
     if (!query.prepare(QStringLiteral("INSERT INTO [Colors] ([ID], [Color]) VALUES (?, ?)")))
-        return fail(error, "Cannot complete the palette", query);
+        return fail(error, QStringLiteral("Cannot complete the palette"), query);
     for (int id = 1; id <= kPaletteSize; ++id) {
         if (present.contains(id)) continue;
         query.bindValue(0, id);
         query.bindValue(1, factory[id - 1]);
-        if (!query.exec()) return fail(error, "Cannot complete the palette", query);
+        if (!query.exec()) return fail(error, QStringLiteral("Cannot complete the palette"), query);
     }
-    return savepoint.commit() || fail(error, "Cannot complete the palette", savepoint);
+    return savepoint.commit() || fail(error, QStringLiteral("Cannot complete the palette"), savepoint);
 }
 
 bool LoadColors(const QSqlDatabase& db, Palette& palette, QString* error) {
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("SELECT [ID], [Color] FROM [Colors]")))
-        return fail(error, "Cannot read the palette", query);
+        return fail(error, QStringLiteral("Cannot read the palette"), query);
     while (query.next()) {
         bool idOk = false, colorOk = false;
         const qlonglong id = query.value(0).toLongLong(&idOk);
@@ -81,20 +82,20 @@ bool LoadColors(const QSqlDatabase& db, Palette& palette, QString* error) {
 bool SaveColors(const QSqlDatabase& db, const Palette& palette, QString* error) {
     // All 17 entries or none; a savepoint, so that it also nests inside a caller's transaction.
     SqlSavepoint savepoint(db);
-    if (!savepoint.isActive()) return fail(error, "Cannot save the palette", savepoint);
+    if (!savepoint.isActive()) return fail(error, QStringLiteral("Cannot save the palette"), savepoint);
     QSqlQuery update(db), insert(db);
     if (!update.prepare(QStringLiteral("UPDATE [Colors] SET [Color] = ? WHERE [ID] = ?")))
-        return fail(error, "Cannot save the palette", update);
+        return fail(error, QStringLiteral("Cannot save the palette"), update);
     if (!insert.prepare(QStringLiteral("INSERT INTO [Colors] ([ID], [Color]) VALUES (?, ?)")))
-        return fail(error, "Cannot save the palette", insert);
+        return fail(error, QStringLiteral("Cannot save the palette"), insert);
     for (int id = 1; id <= kPaletteSize; ++id) {
         update.bindValue(0, palette[id - 1]);
         update.bindValue(1, id);
-        if (!update.exec()) return fail(error, "Cannot save the palette", update);
+        if (!update.exec()) return fail(error, QStringLiteral("Cannot save the palette"), update);
         if (update.numRowsAffected() > 0) continue;
         insert.bindValue(0, id);
         insert.bindValue(1, palette[id - 1]);
-        if (!insert.exec()) return fail(error, "Cannot save the palette", insert);
+        if (!insert.exec()) return fail(error, QStringLiteral("Cannot save the palette"), insert);
     }
-    return savepoint.commit() || fail(error, "Cannot save the palette", savepoint);
+    return savepoint.commit() || fail(error, QStringLiteral("Cannot save the palette"), savepoint);
 }

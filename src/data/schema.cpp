@@ -50,7 +50,7 @@ QString UpgradeScriptName(const QString& toVersion) {
 
 QString BackupPathFor(const QString& databasePath) {
     const QFileInfo info(databasePath);
-    const QString suffix = info.suffix().isEmpty() ? QString() : '.' + info.suffix();
+    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
     return info.dir().filePath(info.completeBaseName() + QStringLiteral("_bak") + suffix);
 }
 
@@ -137,7 +137,9 @@ bool CreateDatabase(const QString& path, const DataFolder& folder, QString* erro
         if (!connection.open(temp.fileName(), false, error)) return false;
         QByteArray base;
         QString version;
-        if (!readScript(kResourceFolder + QStringLiteral("base_%1.sql").arg(kBaseSchemaVersion), base, error))
+        if (!readScript(kResourceFolder +
+                            QStringLiteral("base_%1.sql").arg(QLatin1String(kBaseSchemaVersion)),
+                        base, error))
             return false;
         if (!ExecuteScript(connection.db(), base, &why))
             return setError(error, QStringLiteral("Cannot create the base schema: %1").arg(why));
@@ -145,9 +147,10 @@ bool CreateDatabase(const QString& path, const DataFolder& folder, QString* erro
             !ReadSchemaVersion(connection.db(), version, error))
             return false;
         if (version != QLatin1String(kCurrentSchemaVersion))
-            return setError(
-                error, QStringLiteral("The upgrade scripts in %1 stop at version %2 instead of %3")
-                           .arg(QDir::toNativeSeparators(folder.path()), version, kCurrentSchemaVersion));
+            return setError(error,
+                            QStringLiteral("The upgrade scripts in %1 stop at version %2 instead of %3")
+                                .arg(QDir::toNativeSeparators(folder.path()), version,
+                                     QLatin1String(kCurrentSchemaVersion)));
     }
     if (target.exists() && !QFile::remove(path))
         return setError(

@@ -135,7 +135,7 @@ bool Settings::setValue(int column, SettingValue value) {
 bool LoadSettings(const QSqlDatabase& db, Settings& settings, bool& hasRow, QString* error) {
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("SELECT * FROM [Defaults]")))
-        return fail(error, "Cannot read the settings", query.lastError());
+        return fail(error, QStringLiteral("Cannot read the settings"), query.lastError());
     hasRow = query.next();
     if (!hasRow) return true;
     const QSqlRecord record = query.record();
@@ -156,25 +156,25 @@ bool SaveSettings(const QSqlDatabase& db, const Settings& settings, const QStrin
         if (column.use != SettingUse::LoadSave && column.use != SettingUse::SaveOnly) continue;
         const int source =
             DefaultsColumnIndex(column.use == SettingUse::SaveOnly ? column.savedFrom : column.name);
-        names << '[' + nameOf(column) + ']';
+        names << u'[' + nameOf(column) + u']';
         values << boundValue(settings.value(source));
     }
 
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM [Defaults]")) || !query.next())
-        return fail(error, "Cannot read the settings", query.lastError());
+        return fail(error, QStringLiteral("Cannot read the settings"), query.lastError());
     const bool hasRow = query.value(0).toLongLong() > 0;
     query.finish();
     const QString sql =
         hasRow ? QStringLiteral("UPDATE [Defaults]\n  SET %1")
-                     .arg(names.join(QLatin1String(" = ?,\n  ")) + " = ?")
+                     .arg(names.join(QLatin1String(" = ?,\n  ")) + QStringLiteral(" = ?"))
                : QStringLiteral("INSERT INTO [Defaults] (%1)\n  VALUES (%2)")
                      .arg(names.join(QLatin1String(", ")),
                           QStringList(values.size(), QStringLiteral("?")).join(QLatin1String(", ")));
 
     if (!debugFile.isEmpty()) {
         // Diagnostics only: a failure to write them must not stop the settings from being saved.
-        QString text = sql + ";\n";
+        QString text = sql + QStringLiteral(";\n");
         for (int i = 0; i < names.size(); ++i)
             text += QStringLiteral("-- %1 = %2\n").arg(names[i], values[i].toString());
         QSaveFile file(debugFile);
@@ -184,9 +184,10 @@ bool SaveSettings(const QSqlDatabase& db, const Settings& settings, const QStrin
         }
     }
 
-    if (!query.prepare(sql)) return fail(error, "Cannot save the settings", query.lastError());
+    if (!query.prepare(sql))
+        return fail(error, QStringLiteral("Cannot save the settings"), query.lastError());
     for (int i = 0; i < values.size(); ++i)
         query.bindValue(i, values[i]);
-    if (!query.exec()) return fail(error, "Cannot save the settings", query.lastError());
+    if (!query.exec()) return fail(error, QStringLiteral("Cannot save the settings"), query.lastError());
     return true;
 }

@@ -44,8 +44,8 @@ const SetupKey kSetupKeys[] = {
 bool parseInt(const QString& text, int& value) {
     QString t = text.trimmed();
     bool negative = false;
-    if (t.startsWith('-') || t.startsWith('+')) {
-        negative = t.startsWith('-');
+    if (t.startsWith(u'-') || t.startsWith(u'+')) {
+        negative = t.startsWith(u'-');
         t = t.mid(1);
     }
     bool ok = false;
@@ -76,7 +76,8 @@ bool assign(SetupConfig& config, const Member& member, const QString& text) {
 
 QString format(const SetupConfig& config, const Member& member) {
     if (auto m = std::get_if<QString SetupConfig::*>(&member)) return config.*(*m);
-    if (auto m = std::get_if<bool SetupConfig::*>(&member)) return config.*(*m) ? "1" : "0";
+    if (auto m = std::get_if<bool SetupConfig::*>(&member))
+        return config.*(*m) ? QStringLiteral("1") : QStringLiteral("0");
     return QString::number(config.*std::get<int SetupConfig::*>(member));
 }
 
@@ -101,7 +102,8 @@ bool writeKeys(const QString& path, const SetupConfig& config, std::initializer_
     for (const SetupKey& key : kSetupKeys) {
         const bool named =
             std::any_of(keys.begin(), keys.end(), [&](const char* n) { return qstrcmp(n, key.name) == 0; });
-        if (named || keys.size() == 0) ini.setValue(kSection, key.name, format(config, key.member));
+        if (named || keys.size() == 0)
+            ini.setValue(kSection, QLatin1String(key.name), format(config, key.member));
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(ini.serialize()) < 0 || !file.commit()) {
@@ -117,7 +119,7 @@ SetupConfig DefaultSetupConfig() {
     SetupConfig config;
     config.fileExists = true;
     for (const SetupKey& key : kSetupKeys)
-        assign(config, key.member, key.defaultValue);
+        assign(config, key.member, QLatin1String(key.defaultValue));
     return config;
 }
 
@@ -129,7 +131,7 @@ bool ReadSetupConfig(const QString& path, SetupConfig& config, QString* error) {
     const IniFile ini = IniFile::parse(bytes);
     config = DefaultSetupConfig();
     for (const SetupKey& key : kSetupKeys) {
-        const std::optional<QString> text = ini.value(kSection, key.name);
+        const std::optional<QString> text = ini.value(kSection, QLatin1String(key.name));
         if (text) assign(config, key.member, *text);
     }
     config.databaseName = config.databaseName.toLower();

@@ -74,15 +74,16 @@ bool readTableFile(const TableFileDesc& file, const QString& text, int id, Table
     for (const QString& name : header) {
         const QString column = canonicalColumn(file.columns, name);
         if (column.isEmpty()) {
-            message =
-                fileFailure(fileName, QStringLiteral("table %1 has no column '%2'").arg(file.table, name));
+            message = fileFailure(
+                fileName, QStringLiteral("table %1 has no column '%2'").arg(QLatin1String(file.table), name));
             return false;
         }
         columns.append(column);
     }
     const qsizetype keyPosition = header.indexOf(QString::fromLatin1(file.key));
     if (keyPosition < 0) {
-        message = fileFailure(fileName, QStringLiteral("the key column %1 is missing").arg(file.key));
+        message = fileFailure(fileName,
+                              QStringLiteral("the key column %1 is missing").arg(QLatin1String(file.key)));
         return false;
     }
 

@@ -66,7 +66,7 @@ QList<SqlStatement> ruleSetCloneStatements(const QString& newName, int newId, in
     SqlStatement group =
         rowCopy(RuleSetTable.table, {bracketed(DxfGroupKeyColumn), bracketed(DxfGroupSpareColumn)},
                 {QStringLiteral("?"), QStringLiteral("?")}, bracketedColumns(RuleSetTable), DxfGroupKeyColumn,
-                {newId, QString(""), sourceId});
+                {newId, QStringLiteral(""), sourceId});
     return {rules, group};
 }
 

@@ -86,12 +86,15 @@ QAction* MainWindow::makeAction(const QString& id, const QString& text, const QK
 
 void MainWindow::createActions() {
     QStyle* s = style();
-    makeAction("import", tr("&Import"), Alt(Qt::Key_I), tr("Import a parts file into the job named after it"))
+    makeAction(QStringLiteral("import"), tr("&Import"), Alt(Qt::Key_I),
+               tr("Import a parts file into the job named after it"))
         ->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
-    makeAction("save", tr("&Save"), Alt(Qt::Key_S), tr("Save the plans of the job's materials"))
+    makeAction(QStringLiteral("save"), tr("&Save"), Alt(Qt::Key_S),
+               tr("Save the plans of the job's materials"))
         ->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
-    makeAction("deletePlan", tr("Delete"), {}, tr("Delete the stored plan of the selected material"));
-    makeAction("exit", tr("E&xit"), {}, tr("Close Voranta"));
+    makeAction(QStringLiteral("deletePlan"), tr("Delete"), {},
+               tr("Delete the stored plan of the selected material"));
+    makeAction(QStringLiteral("exit"), tr("E&xit"), {}, tr("Close Voranta"));
 
     const QString units[] = {tr("&Millimeters"), tr("Inches &/ Fractions"), tr("Inches &Decimal")};
     const int unitKeys[] = {Qt::Key_M, Qt::Key_Slash, Qt::Key_D};
@@ -115,53 +118,63 @@ void MainWindow::createActions() {
                 [this, i] { m_optimizer.setStrategy(static_cast<Strategy>(i)); });
     }
 
-    makeAction("optimize", tr("Optimi&Ze"), Alt(Qt::Key_Z), tr("Optimize the current material"))
+    makeAction(QStringLiteral("optimize"), tr("Optimi&Ze"), Alt(Qt::Key_Z),
+               tr("Optimize the current material"))
         ->setIcon(s->standardIcon(QStyle::SP_MediaPlay));
-    QAction* batch =
-        makeAction("batch", tr("B&Atch"), Alt(Qt::Key_A), tr("Optimize every material of the job"));
+    QAction* batch = makeAction(QStringLiteral("batch"), tr("B&Atch"), Alt(Qt::Key_A),
+                                tr("Optimize every material of the job"));
     batch->setShortcuts({Alt(Qt::Key_A), QKeySequence(Qt::Key_F5)});
     batch->setIcon(s->standardIcon(QStyle::SP_MediaSeekForward));
-    QAction* offcuts = makeAction("offcuts", tr("Off Cuts"), {}, tr("Use the off cuts before full sheets"));
+    QAction* offcuts =
+        makeAction(QStringLiteral("offcuts"), tr("Off Cuts"), {}, tr("Use the off cuts before full sheets"));
     offcuts->setCheckable(true);
     offcuts->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
-    makeAction("restorePlans", tr("Restore Plans"), {}, tr("Optimize every material with its stored plan"));
-    makeAction("clearSelected", tr("Clear Selected"), {}, tr("Drop the result of the selected material"));
-    makeAction("clearAll", tr("Clear All"), {}, tr("Drop every result of the job"));
-    QAction* cancel = makeAction("cancel", tr("Cancel"), QKeySequence(Qt::Key_Escape),
+    makeAction(QStringLiteral("restorePlans"), tr("Restore Plans"), {},
+               tr("Optimize every material with its stored plan"));
+    makeAction(QStringLiteral("clearSelected"), tr("Clear Selected"), {},
+               tr("Drop the result of the selected material"));
+    makeAction(QStringLiteral("clearAll"), tr("Clear All"), {}, tr("Drop every result of the job"));
+    QAction* cancel = makeAction(QStringLiteral("cancel"), tr("Cancel"), QKeySequence(Qt::Key_Escape),
                                  tr("Stop the optimization; every material keeps its last result"));
     cancel->setIcon(s->standardIcon(QStyle::SP_BrowserStop));
-    makeAction("helpFile", tr("Voranta &Help File"), QKeySequence(Qt::Key_F1), tr("Open the help file"));
-    makeAction("about", tr("A&Bout"), Alt(Qt::Key_B), tr("About Voranta"));
+    makeAction(QStringLiteral("helpFile"), tr("Voranta &Help File"), QKeySequence(Qt::Key_F1),
+               tr("Open the help file"));
+    makeAction(QStringLiteral("about"), tr("A&Bout"), Alt(Qt::Key_B), tr("About Voranta"));
 
-    connect(action("import"), &QAction::triggered, this, [this] { m_commands.Import(); });
-    connect(action("save"), &QAction::triggered, this, [this] {
+    connect(action(QStringLiteral("import")), &QAction::triggered, this, [this] { m_commands.Import(); });
+    connect(action(QStringLiteral("save")), &QAction::triggered, this, [this] {
         m_optimizer.SavePlans();
         updateCaption();
     });
-    connect(action("deletePlan"), &QAction::triggered, this, [this] { m_optimizer.DeletePlan(); });
-    connect(action("exit"), &QAction::triggered, this, &QWidget::close);
-    connect(action("optimize"), &QAction::triggered, this, [this] { m_optimizer.Optimize(); });
+    connect(action(QStringLiteral("deletePlan")), &QAction::triggered, this,
+            [this] { m_optimizer.DeletePlan(); });
+    connect(action(QStringLiteral("exit")), &QAction::triggered, this, &QWidget::close);
+    connect(action(QStringLiteral("optimize")), &QAction::triggered, this,
+            [this] { m_optimizer.Optimize(); });
     connect(batch, &QAction::triggered, this, [this] { m_optimizer.Batch(); });
     connect(offcuts, &QAction::triggered, this, [this](bool on) {
         OptimizerControls controls = m_optimizer.controls();
         controls.offcuts = on;
         m_optimizer.setControls(controls);
     });
-    connect(action("restorePlans"), &QAction::triggered, this, [this] { m_optimizer.RestorePlans(); });
-    connect(action("clearSelected"), &QAction::triggered, this, [this] { m_optimizer.ClearSelected(); });
-    connect(action("clearAll"), &QAction::triggered, this, [this] { m_optimizer.ClearAll(); });
+    connect(action(QStringLiteral("restorePlans")), &QAction::triggered, this,
+            [this] { m_optimizer.RestorePlans(); });
+    connect(action(QStringLiteral("clearSelected")), &QAction::triggered, this,
+            [this] { m_optimizer.ClearSelected(); });
+    connect(action(QStringLiteral("clearAll")), &QAction::triggered, this,
+            [this] { m_optimizer.ClearAll(); });
     connect(cancel, &QAction::triggered, this, [this] { m_optimizer.cancel(); });
-    connect(action("helpFile"), &QAction::triggered, this, &MainWindow::openHelpFile);
-    connect(action("about"), &QAction::triggered, this, &MainWindow::showAbout);
+    connect(action(QStringLiteral("helpFile")), &QAction::triggered, this, &MainWindow::openHelpFile);
+    connect(action(QStringLiteral("about")), &QAction::triggered, this, &MainWindow::showAbout);
 }
 
 void MainWindow::createMenus() {
     QMenu* file = menuBar()->addMenu(tr("&File"));
-    file->addAction(action("import"));
-    file->addAction(action("save"));
-    file->addAction(action("deletePlan"));
+    file->addAction(action(QStringLiteral("import")));
+    file->addAction(action(QStringLiteral("save")));
+    file->addAction(action(QStringLiteral("deletePlan")));
     file->addSeparator();
-    file->addAction(action("exit"));
+    file->addAction(action(QStringLiteral("exit")));
     QMenu* units = menuBar()->addMenu(tr("&Units"));
     units->setObjectName(QStringLiteral("UnitsMenu"));
     for (int i = 0; i < 3; ++i)
@@ -171,20 +184,20 @@ void MainWindow::createMenus() {
     for (int i = 0; i < kRuleCount<Strategy>; ++i)
         strategy->addAction(action(QStringLiteral("strategy%1").arg(i)));
     QMenu* help = menuBar()->addMenu(tr("&Help"));
-    help->addAction(action("helpFile"));
-    help->addAction(action("about"));
+    help->addAction(action(QStringLiteral("helpFile")));
+    help->addAction(action(QStringLiteral("about")));
 }
 
 void MainWindow::createToolBar() {
     m_toolBar = addToolBar(tr("Commands"));
     m_toolBar->setObjectName(QStringLiteral("MainToolBar"));
     m_toolBar->setMovable(false);
-    m_toolBar->addAction(action("import"));
-    m_toolBar->addAction(action("save"));
+    m_toolBar->addAction(action(QStringLiteral("import")));
+    m_toolBar->addAction(action(QStringLiteral("save")));
     m_toolBar->addSeparator();
-    m_toolBar->addAction(action("optimize"));
-    m_toolBar->addAction(action("batch"));
-    m_toolBar->addAction(action("offcuts"));
+    m_toolBar->addAction(action(QStringLiteral("optimize")));
+    m_toolBar->addAction(action(QStringLiteral("batch")));
+    m_toolBar->addAction(action(QStringLiteral("offcuts")));
     m_toolBar->addSeparator();
     // The menu buttons drop down the same menus as the menu bar.
     const std::pair<const char*, QString> menuButtons[] = {{"UnitsMenu", tr("Units")},
@@ -279,11 +292,11 @@ void MainWindow::createStatusBar() {
     m_batchBar->setObjectName(QStringLiteral("BatchGauge"));
     m_batchBar->setFixedWidth(160);
     m_batchBar->setFormat(tr("Materials %v of %m"));
-    m_cancel = new QPushButton(action("cancel")->icon(), tr("Cancel"), bar);
+    m_cancel = new QPushButton(action(QStringLiteral("cancel"))->icon(), tr("Cancel"), bar);
     m_cancel->setObjectName(QStringLiteral("CancelButton"));
-    m_cancel->setStatusTip(action("cancel")->statusTip());
+    m_cancel->setStatusTip(action(QStringLiteral("cancel"))->statusTip());
     m_cancel->setToolTip(tr("Stop the optimization (Esc)"));
-    connect(m_cancel, &QPushButton::clicked, action("cancel"), &QAction::trigger);
+    connect(m_cancel, &QPushButton::clicked, action(QStringLiteral("cancel")), &QAction::trigger);
     bar->addPermanentWidget(m_trialBar);
     bar->addPermanentWidget(m_batchBar);
     bar->addPermanentWidget(m_cancel);
@@ -350,18 +363,18 @@ void MainWindow::updateCommands() {
     const bool hasLines = m_commands.hasMaterials();
     MaterialsList& list = m_commands.app().session().materialsList();
     const int selected = list.selected();
-    action("import")->setEnabled(idle);
-    action("save")->setEnabled(idle && hasJob);
-    action("deletePlan")->setEnabled(idle && selected >= 0 && list.at(selected).planStored);
-    action("optimize")->setEnabled(idle && hasLines);
-    action("batch")->setEnabled(idle && hasLines);
-    action("restorePlans")->setEnabled(idle && hasLines);
-    action("clearSelected")->setEnabled(idle && selected >= 0 && list.at(selected).checked);
-    action("clearAll")->setEnabled(idle && hasJob);
-    action("offcuts")->setEnabled(idle);
+    action(QStringLiteral("import"))->setEnabled(idle);
+    action(QStringLiteral("save"))->setEnabled(idle && hasJob);
+    action(QStringLiteral("deletePlan"))->setEnabled(idle && selected >= 0 && list.at(selected).planStored);
+    action(QStringLiteral("optimize"))->setEnabled(idle && hasLines);
+    action(QStringLiteral("batch"))->setEnabled(idle && hasLines);
+    action(QStringLiteral("restorePlans"))->setEnabled(idle && hasLines);
+    action(QStringLiteral("clearSelected"))->setEnabled(idle && selected >= 0 && list.at(selected).checked);
+    action(QStringLiteral("clearAll"))->setEnabled(idle && hasJob);
+    action(QStringLiteral("offcuts"))->setEnabled(idle);
     for (int i = 0; i < kRuleCount<Strategy>; ++i)
         action(QStringLiteral("strategy%1").arg(i))->setEnabled(idle);
-    action("cancel")->setEnabled(!idle);
+    action(QStringLiteral("cancel"))->setEnabled(!idle);
     m_materials->setEnabled(idle);
     m_strategy->refresh();
 }
@@ -370,7 +383,7 @@ void MainWindow::updateChecks() {
     const OptimizerControls& controls = m_optimizer.controls();
     action(QStringLiteral("strategy%1").arg(StoredRule(controls.strategy)))->setChecked(true);
     action(QStringLiteral("units%1").arg(m_commands.displayUnits()))->setChecked(true);
-    action("offcuts")->setChecked(controls.offcuts);
+    action(QStringLiteral("offcuts"))->setChecked(controls.offcuts);
 }
 
 void MainWindow::updateCaption() {
