@@ -3,6 +3,7 @@
 
 #include "ui/gui_prompter.h"
 #include "ui/main_window.h"
+#include "ui/named_windows.h"
 
 #include "session/app_startup.h"
 #include "session/main_commands.h"
@@ -44,9 +45,9 @@ LaunchOptions ParseLaunchArguments(const QStringList& arguments) {
     if (!options.page.isEmpty()) {
         if (options.screenshot.isEmpty())
             options.error = QStringLiteral("--page needs --screenshot");
-        else if (!MainWindow::pageNames().contains(options.page, Qt::CaseInsensitive))
+        else if (!ScreenshotPageNames().contains(options.page, Qt::CaseInsensitive))
             options.error = QStringLiteral("there is no page \"%1\"; the pages are: %2")
-                                .arg(options.page, MainWindow::pageNames().join(QLatin1String(", ")));
+                                .arg(options.page, ScreenshotPageNames().join(QLatin1String(", ")));
     }
     return options;
 }
@@ -57,7 +58,7 @@ QString LaunchUsage() {
                           "  --screenshot FILE  open as usual, write the window as a PNG picture and end\n"
                           "  --page NAME        the page to write instead of the whole window (%1)\n"
                           "The data folder is $VORANTA_DATA_DIR, else Documents/Tessaly32.\n")
-        .arg(MainWindow::pageNames().join(QLatin1String(", ")));
+        .arg(ScreenshotPageNames().join(QLatin1String(", ")));
 }
 
 void ApplyAppearance() {
@@ -126,11 +127,23 @@ int VorantaApp::writeScreenshot() {
     if (m_optimizer->running()) m_optimizer->waitForFinished();
     QCoreApplication::processEvents();
     QWidget* shown = m_window.get();
+    std::unique_ptr<QWidget> ownWindow;
     if (!m_options.page.isEmpty()) {
         shown = m_window->page(m_options.page);
-        // Its page is made current, so the picture shows it as the window would.
-        if (auto* pages = qobject_cast<QTabWidget*>(m_window->centralWidget()))
-            pages->setCurrentWidget(shown);
+        if (shown) {
+            // Its page is made current, so the picture shows it as the window would.
+            if (auto* pages = qobject_cast<QTabWidget*>(m_window->centralWidget()))
+                pages->setCurrentWidget(shown);
+        } else {
+            for (const NamedWindow& window : NamedWindows()) {
+                if (window.name.compare(m_options.page, Qt::CaseInsensitive) != 0) continue;
+                ownWindow.reset(window.create(*m_window));
+                shown = ownWindow.get();
+                shown->setAttribute(Qt::WA_DontShowOnScreen);
+                shown->show();
+                break;
+            }
+        }
         QCoreApplication::processEvents();
     }
     const QPixmap picture = shown->grab();
