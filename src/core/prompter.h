@@ -26,6 +26,17 @@ public:
                                                const QString& /*filter*/) {
         return std::nullopt;
     }
+    // A whole number from minimum to maximum, value preselected; no value when the user cancels. A prompter
+    // that cannot ask answers as a user who cancels.
+    virtual std::optional<int> askInteger(const QString& /*prompt*/, int /*value*/, int /*minimum*/,
+                                          int /*maximum*/) {
+        return std::nullopt;
+    }
+    // A colour as 0xRRGGBB, initial preselected; no value when the user cancels. A prompter that cannot
+    // show colours answers as a user who cancels.
+    virtual std::optional<quint32> askColour(const QString& /*prompt*/, quint32 /*initial*/) {
+        return std::nullopt;
+    }
 
     // The title of the windows the questions appear in; empty for the program's name. A command names its
     // own for as long as a PromptCaption lives.
@@ -54,19 +65,22 @@ private:
 // as a user who cancels: no, no text, no choice.
 class ScriptedPrompter : public Prompter {
 public:
-    enum class Kind { Inform, Confirm, AskText, Choose, OpenFile };
+    enum class Kind { Inform, Confirm, AskText, Choose, OpenFile, Integer, Colour };
     struct Question {
         Kind kind;
         QString text;
-        QStringList candidates; // Choose; AskText its default; OpenFile its folder and filter
-        int current = 0;        // Choose only
-        QString caption;        // the caption in force when it was asked
+        QStringList
+            candidates;  // Choose; AskText its default; OpenFile its folder and filter; Integer its range
+        int current = 0; // Choose; Integer and Colour their preselected value
+        QString caption; // the caption in force when it was asked
     };
 
     std::deque<bool> confirmations;
     std::deque<std::optional<QString>> texts;
     std::deque<int> choices;
     std::deque<std::optional<QString>> files;
+    std::deque<std::optional<int>> integers;
+    std::deque<std::optional<quint32>> colours;
     std::vector<Question> asked;
 
     void inform(const QString& text) override { record(Kind::Inform, text); }
@@ -86,6 +100,15 @@ public:
                                        const QString& filter) override {
         record(Kind::OpenFile, prompt, {folder, filter});
         return take(files, std::optional<QString>());
+    }
+
+    std::optional<int> askInteger(const QString& prompt, int value, int minimum, int maximum) override {
+        record(Kind::Integer, prompt, {QString::number(minimum), QString::number(maximum)}, value);
+        return take(integers, std::optional<int>());
+    }
+    std::optional<quint32> askColour(const QString& prompt, quint32 initial) override {
+        record(Kind::Colour, prompt, {}, int(initial));
+        return take(colours, std::optional<quint32>());
     }
 
     // The texts of the questions of one kind, in the order asked.

@@ -4,6 +4,7 @@
 #include "session/main_commands.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -48,6 +49,20 @@ std::optional<QString> GuiPrompter::askOpenFile(const QString& prompt, const QSt
     const QString file = QFileDialog::getOpenFileName(owner(), prompt, folder, filter);
     if (file.isEmpty()) return std::nullopt;
     return file;
+}
+
+std::optional<int> GuiPrompter::askInteger(const QString& prompt, int value, int minimum, int maximum) {
+    bool ok = false;
+    const int chosen = QInputDialog::getInt(owner(), title(), prompt, value, minimum, maximum, 1, &ok);
+    if (!ok) return std::nullopt;
+    return chosen;
+}
+
+std::optional<quint32> GuiPrompter::askColour(const QString& prompt, quint32 initial) {
+    const QColor colour = QColorDialog::getColor(QColor::fromRgb(initial & 0xFFFFFFu), owner(),
+                                                 prompt.isEmpty() ? title() : prompt);
+    if (!colour.isValid()) return std::nullopt;
+    return quint32(colour.rgb() & 0xFFFFFFu);
 }
 
 void UnattendedPrompter::inform(const QString& text) {

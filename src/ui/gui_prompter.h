@@ -17,6 +17,8 @@ public:
     int choose(const QString& prompt, const QStringList& candidates, int current = 0) override;
     std::optional<QString> askOpenFile(const QString& prompt, const QString& folder,
                                        const QString& filter) override;
+    std::optional<int> askInteger(const QString& prompt, int value, int minimum, int maximum) override;
+    std::optional<quint32> askColour(const QString& prompt, quint32 initial) override;
 
 private:
     QWidget* owner() const;
