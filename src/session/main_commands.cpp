@@ -151,3 +151,17 @@ BatchSummaryHeading MainCommands::batchSummaryHeading() const {
     if (m_app.data().settings().get<"ShowNote">()) return {m_noteText, true};
     return {QLatin1String(main_text::kBatchSummary), false};
 }
+
+QList<ColumnWidth> MainCommands::partsGridWidths() const {
+    if (!m_app.data().settings().get<"RestorePartsGrid">()) return {};
+    return ReadColumnWidths(m_app.folder().filePath(QLatin1String(kPartsGridWidthsFile)));
+}
+
+bool MainCommands::savePartsGridWidths(const QList<ColumnWidth>& widths) {
+    if (!m_app.data().settings().get<"RestorePartsGrid">()) return true;
+    QString error;
+    if (WriteColumnWidths(m_app.folder().filePath(QLatin1String(kPartsGridWidthsFile)), widths, &error))
+        return true;
+    m_app.prompter().inform(error);
+    return false;
+}

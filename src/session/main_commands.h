@@ -2,6 +2,7 @@
 // The main window's commands besides optimizing, without widgets: opening the job at start-up (with the
 // parts file named on the command line), Import, loading a job, the display unit and the caption.
 
+#include "data/column_widths.h"
 #include "session/import_result.h"
 
 #include <QObject>
@@ -61,6 +62,13 @@ public:
     // The Units menu: 0 millimetres, 1 fractional inches, 2 decimal inches.
     void SetDisplayUnits(int unit);
     int displayUnits() const;
+
+    // The parts grid's column widths of the last run ("parts.txt" in the data folder), none when the
+    // RestorePartsGrid setting is off.
+    QList<ColumnWidth> partsGridWidths() const;
+    // Keeps the widths for the next run when RestorePartsGrid is on; false (the user told) when the file
+    // cannot be written.
+    bool savePartsGridWidths(const QList<ColumnWidth>& widths);
 
     QString caption() const;
     QString jobName() const;

@@ -63,6 +63,25 @@ void GridView::setFieldTags(const QHash<QString, int>& tags) {
     repaintAll();
 }
 
+QList<ColumnWidth> GridView::columnWidths() const {
+    QList<ColumnWidth> widths;
+    if (!model()) return widths;
+    for (int column = 0; column < model()->columnCount(); ++column)
+        widths.append({fieldName(column), columnWidth(column)});
+    return widths;
+}
+
+void GridView::applyColumnWidths(const QList<ColumnWidth>& widths) {
+    if (!model()) return;
+    QHash<QString, int> byField;
+    for (const ColumnWidth& column : widths)
+        byField.insert(column.field.toLower(), column.width);
+    for (int column = 0; column < model()->columnCount(); ++column) {
+        const auto found = byField.constFind(fieldName(column).toLower());
+        if (found != byField.constEnd()) setColumnWidth(column, *found);
+    }
+}
+
 QList<QPixmap> GridView::defaultSortMarks() {
     QList<QPixmap> marks;
     for (const bool ascending : {true, false}) {

@@ -2,6 +2,8 @@
 // The grid of the table editors: the current record's row filled in a colour of its own, a line ruled under
 // every row, tinted titles for chosen fields and a sort mark in the title of the sorted field.
 
+#include "data/column_widths.h"
+
 #include <QColor>
 #include <QHash>
 #include <QHeaderView>
@@ -56,6 +58,10 @@ public:
     // The column's field: the record model's column name, else the title text.
     QString fieldName(int column) const;
     int fieldTag(int column) const;
+    // Each column's field and width, in the model's column order.
+    QList<ColumnWidth> columnWidths() const;
+    // Gives every column whose field is named (letter case aside) its width; others keep theirs.
+    void applyColumnWidths(const QList<ColumnWidth>& widths);
     // The row drawn as current: the record model's current row, else the row of the current index.
     int highlightedRow() const;
 

@@ -4,6 +4,7 @@
 #include "ui/gui_prompter.h"
 #include "ui/main_window.h"
 #include "ui/named_windows.h"
+#include "ui/wheel_redirect.h"
 
 #include "session/app_startup.h"
 #include "session/main_commands.h"
@@ -108,6 +109,7 @@ std::optional<int> VorantaApp::start() {
     m_optimizer = std::make_unique<OptimizeCommands>(m_startup->session());
     m_commands = std::make_unique<MainCommands>(*m_startup, *m_optimizer);
     m_window = std::make_unique<MainWindow>(*m_commands);
+    qApp->installEventFilter(new WheelToFocusedGrid(m_window.get()));
     if (auto* dialogs = dynamic_cast<GuiPrompter*>(m_prompter)) dialogs->setParent(m_window.get());
     m_window->restorePlacement();
     const bool screenshot = !m_options.screenshot.isEmpty();

@@ -180,4 +180,18 @@ TEST(MainWindowCaption, NamesTheProgramTheDatabaseTheVersionAndTheJob) {
               "Voranta - 'voranta.db' - Version: 2.0.1.142 - ");
 }
 
+TEST_F(MainCommandsTest, ThePartsGridWidthsAreKeptOnlyWhileRestorePartsGridIsOn) {
+    const QString file = startup->folder().filePath(QStringLiteral("parts.txt"));
+    const QList<ColumnWidth> widths = {{"PartName", 140}, {"Length", 70}};
+    startup->data().settings().set<"RestorePartsGrid">(false);
+    EXPECT_TRUE(commands->savePartsGridWidths(widths));
+    EXPECT_FALSE(QFileInfo::exists(file));
+
+    startup->data().settings().set<"RestorePartsGrid">(true);
+    ASSERT_TRUE(commands->savePartsGridWidths(widths));
+    EXPECT_EQ(commands->partsGridWidths(), widths);
+    startup->data().settings().set<"RestorePartsGrid">(false);
+    EXPECT_TRUE(commands->partsGridWidths().isEmpty());
+}
+
 } // namespace

@@ -1,11 +1,16 @@
 // The grid of the table editors, painted: the current row's fill, the row lines, the tinted titles and the
 // sort marks, with the custom drawing on and off.
 #include "ui/grid_view.h"
+#include "ui/wheel_redirect.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -143,6 +148,63 @@ TEST_F(GridViewTest, ATitleClickTellsTheOwnerTheFieldsTag) {
                       grid.horizontalHeader()->viewport()->mapFrom(&grid, title.center()));
     ASSERT_EQ(clicks.size(), 1u);
     EXPECT_EQ(clicks[0], std::make_pair(2, 3));
+}
+
+TEST_F(GridViewTest, ColumnWidthsAreReadAndGivenByFieldNameWhateverTheLetterCase) {
+    grid.setColumnWidth(1, 90);
+    const QList<ColumnWidth> widths = grid.columnWidths();
+    EXPECT_EQ(widths, (QList<ColumnWidth>{{"Material", 120}, {"Edging", 90}, {"Quantity", 120}}));
+
+    grid.applyColumnWidths({{"quantity", 48}, {"NoSuchField", 300}, {"MATERIAL", 200}});
+    EXPECT_EQ(grid.columnWidth(0), 200);
+    EXPECT_EQ(grid.columnWidth(1), 90);
+    EXPECT_EQ(grid.columnWidth(2), 48);
+}
+
+// A wheel turned at `over`, one notch down.
+void TurnWheel(QWidget* over) {
+    const QPointF inside(over->rect().center());
+    QWheelEvent wheel(inside, over->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(over, &wheel);
+}
+
+TEST(WheelToFocusedGrid, TheWheelScrollsTheFocusedGridFromAnywhereInItsWindowOnly) {
+    QStandardItemModel rows(300, 2);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* label = new QLabel(QStringLiteral("Jobs"), &window);
+    auto* grid = new GridView(&window);
+    grid->setModel(&rows);
+    layout->addWidget(label);
+    layout->addWidget(grid);
+    window.resize(300, 300);
+    QLabel otherWindow(QStringLiteral("elsewhere"));
+    WheelToFocusedGrid redirect;
+    qApp->installEventFilter(&redirect);
+    window.show();
+    otherWindow.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    grid->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+
+    QScrollBar* bar = grid->verticalScrollBar();
+    TurnWheel(label);
+    const int afterLabel = bar->value();
+    EXPECT_GT(afterLabel, 0);
+    TurnWheel(grid->viewport());
+    EXPECT_GT(bar->value(), afterLabel);
+    const int afterGrid = bar->value();
+    TurnWheel(&otherWindow);
+    EXPECT_EQ(bar->value(), afterGrid);
+
+    // With the focus away from the grid the label keeps its wheel.
+    label->setFocusPolicy(Qt::StrongFocus);
+    label->setFocus();
+    TurnWheel(label);
+    EXPECT_EQ(bar->value(), afterGrid);
+    qApp->removeEventFilter(&redirect);
 }
 
 } // namespace
