@@ -10,12 +10,16 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
 
 // The start of the file the preview keeps.
 constexpr qsizetype kPreviewCharacters = 1 << 20;
+// The lines of the file shown as they stand, and at most this many characters of them.
+constexpr int kFileStartLines = 6;
+constexpr qsizetype kFileStartCharacters = 16 * 1024;
 
 } // namespace
 
@@ -35,6 +39,17 @@ bool ImportDialogState::fail(const QString& error) {
 
 QString ImportDialogState::caption() const {
     return translated(import_text::kCaption) + QDir::toNativeSeparators(m_path);
+}
+
+QString ImportDialogState::fileStart() const {
+    qsizetype end = 0;
+    for (int line = 0; line < kFileStartLines && end < m_text.size(); ++line) {
+        const qsizetype next = m_text.indexOf(QLatin1Char('\n'), end);
+        end = next < 0 ? m_text.size() : next + 1;
+    }
+    QString start = m_text.left(std::min(end, kFileStartCharacters));
+    start.remove(QLatin1Char('\r'));
+    return start;
 }
 
 bool ImportDialogState::open(const QString& path) {
@@ -183,6 +198,7 @@ void ImportDialogState::setImportName(const QString& name) {
 }
 
 bool ImportDialogState::add() {
+    const PromptCaption title(m_prompter, translated(import_text::kAddTitle));
     const std::optional<QString> answer = m_prompter.askText(translated(import_text::kAddPrompt), QString());
     if (!answer) return false;
     const QString name = answer->trimmed();
@@ -207,7 +223,8 @@ bool ImportDialogState::add() {
 }
 
 bool ImportDialogState::save() {
-    if (m_selected < 0) return false;
+    // Without a configuration to write into, the changes get a name of their own.
+    if (m_selected < 0) return add();
     const QString name = m_names[m_selected];
     if (!writeConfig(name)) return false;
     setImportName(name);

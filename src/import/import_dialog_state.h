@@ -38,6 +38,8 @@ public:
     bool open(const QString& path);
     QString errorString() const { return m_error; }
     QString caption() const;
+    // The first lines of the file as they stand, for the user to see its delimiter and header.
+    QString fileStart() const;
 
     // The configuration box.
     const QStringList& configNames() const { return m_names; }
@@ -81,7 +83,8 @@ public:
     void match();
     // Asks for a name and saves the current state under it. False when nothing was added.
     bool add();
-    // Writes the current state into the selected configuration and makes it the one used.
+    // Writes the current state into the selected configuration and makes it the one used; with none
+    // selected it asks for a name as add() does.
     bool save();
     // After the confirmation, deletes the selected configuration and selects its neighbour.
     bool remove();

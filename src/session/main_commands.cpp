@@ -7,6 +7,7 @@
 #include "core/prompter.h"
 #include "data/data_folder.h"
 #include "import/import_config.h"
+#include "import/import_dialog_state.h"
 
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -20,6 +21,7 @@ MainCommands::MainCommands(AppStartup& app, OptimizeCommands& optimizer, QObject
     : QObject(parent), m_app(app), m_optimizer(optimizer) {}
 
 bool MainCommands::Start(const QString& commandLineFile) {
+    m_commandLineFile = commandLineFile;
     Session& session = m_app.session();
     const bool opened = session.open();
     m_optimizer.loadDefaults();
@@ -87,6 +89,20 @@ std::optional<QString> MainCommands::chooseConfiguration() {
     return names->at(chosen);
 }
 
+std::optional<QString> MainCommands::showImportDialog(const QString& file, QString& error) {
+    ImportDialogState state(m_app.data().db(), m_app.data().settings(), m_app.prompter());
+    state.setTranslator(m_app.session().translator());
+    if (!state.open(file)) {
+        error = state.errorString();
+        return std::nullopt;
+    }
+    std::optional<QString> chosen = m_importDialog(state);
+    if (chosen && chosen->isEmpty()) chosen.reset();
+    // However the dialog ended without importing, the configuration it opened with is the one last used.
+    if (!chosen) state.cancel();
+    return chosen;
+}
+
 std::optional<PartsImportResult> MainCommands::ImportFile(const QString& file) {
     Session& session = m_app.session();
     Prompter& prompter = m_app.prompter();
@@ -100,10 +116,17 @@ std::optional<PartsImportResult> MainCommands::ImportFile(const QString& file) {
 
     PartsImportResult result = session.ImportPartsFile(file, jobName);
     if (result.status == PartsImportResult::NeedsDialog) {
-        // The configuration is chosen by name until the Importing dialog lets the user edit it.
-        const std::optional<QString> config = chooseConfiguration();
-        if (!config) return std::nullopt;
-        result = session.ImportPartsFile(file, jobName, *config);
+        QString error;
+        const std::optional<QString> config =
+            m_importDialog ? showImportDialog(file, error) : chooseConfiguration();
+        if (config) {
+            result = session.ImportPartsFile(file, jobName, *config);
+        } else if (error.isEmpty()) {
+            return std::nullopt;
+        } else {
+            result.status = PartsImportResult::Failed;
+            result.error = error;
+        }
     }
     switch (result.status) {
     case PartsImportResult::Imported:

@@ -8,9 +8,11 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class AppStartup;
+class ImportDialogState;
 class OptimizeCommands;
 
 // The texts of the window's own messages and questions.
@@ -30,6 +32,10 @@ struct BatchSummaryHeading {
     bool isNote = false;
     bool operator==(const BatchSummaryHeading&) const = default;
 };
+
+// Shows the Importing dialog over its state, opened for the file to import: the name of the configuration
+// to import with, or none when the user cancelled.
+using ImportDialogRunner = std::function<std::optional<QString>(ImportDialogState& state)>;
 
 // The window caption: the program, the database file, the version and the job.
 QString MainWindowCaption(const QString& databaseFile, const QString& version, const QString& jobName);
@@ -54,10 +60,16 @@ public:
     // because the user cancelled.
     std::optional<PartsImportResult> Import();
     // A parts file into the job named after it (its name without the extension): an existing job is
-    // replaced only when the user confirms; without a stored configuration to use the user chooses one.
+    // replaced only when the user confirms; when the file needs the Importing dialog (ShowImport on, or
+    // no configuration last used) it is shown, else, without one, the user chooses a configuration by name.
     // Failures are told to the user and leave the job shown as it was; an import that stored rows loads
     // the new job. No value when the user cancelled.
     std::optional<PartsImportResult> ImportFile(const QString& file);
+
+    // The Importing dialog of the window; none (the command line, the tests) chooses by name instead.
+    void setImportDialog(ImportDialogRunner show) { m_importDialog = std::move(show); }
+    // The parts file Start was given; empty when none.
+    QString commandLineFile() const { return m_commandLineFile; }
 
     // The Units menu: 0 millimetres, 1 fractional inches, 2 decimal inches.
     void SetDisplayUnits(int unit);
@@ -88,8 +100,12 @@ signals:
 
 private:
     std::optional<QString> chooseConfiguration();
+    // The dialog over the file; error is set when the file cannot be shown.
+    std::optional<QString> showImportDialog(const QString& file, QString& error);
 
     AppStartup& m_app;
     OptimizeCommands& m_optimizer;
+    ImportDialogRunner m_importDialog;
+    QString m_commandLineFile;
     QString m_noteText;
 };

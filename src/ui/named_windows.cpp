@@ -1,9 +1,58 @@
 #include "ui/named_windows.h"
 
+#include "ui/import_dialog.h"
 #include "ui/main_window.h"
 
+#include "core/prompter.h"
+#include "data/data_folder.h"
+#include "session/app_startup.h"
+#include "session/main_commands.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// The parts file the Importing dialog is shown over: the one of the command line, else the kitchen
+// example found beside the data folder or the program.
+QString ScreenshotPartsFile(MainCommands& commands) {
+    if (!commands.commandLineFile().isEmpty()) return commands.commandLineFile();
+    return FindExampleFile(QLatin1String(named_window_text::kExampleFile),
+                           {commands.app().folder().path(), QCoreApplication::applicationDirPath()});
+}
+
+QWidget* CreateImportWindow(MainWindow& window) {
+    const QString file = ScreenshotPartsFile(window.commands());
+    if (file.isEmpty()) {
+        window.commands().app().prompter().inform(QLatin1String(named_window_text::kNoPartsFile));
+        return nullptr;
+    }
+    return CreateImportDialog(window.commands(), file, &window);
+}
+
+} // namespace
+
+QString FindExampleFile(const QString& name, const QStringList& startFolders) {
+    for (const QString& start : startFolders) {
+        if (start.isEmpty()) continue;
+        QDir folder(QFileInfo(start).absoluteFilePath());
+        while (true) {
+            for (const QString& examples :
+                 {QStringLiteral("examples"), QStringLiteral("share/voranta/examples")}) {
+                const QFileInfo candidate(folder.filePath(examples + QLatin1Char('/') + name));
+                if (candidate.isFile()) return candidate.absoluteFilePath();
+            }
+            if (!folder.cdUp()) break;
+        }
+    }
+    return {};
+}
+
 const std::vector<NamedWindow>& NamedWindows() {
-    static const std::vector<NamedWindow> windows = {};
+    static const std::vector<NamedWindow> windows = {
+        {QStringLiteral("import"), CreateImportWindow},
+    };
     return windows;
 }
 

@@ -2,6 +2,7 @@
 #include "ui/voranta_app.h"
 
 #include "ui/gui_prompter.h"
+#include "ui/import_dialog.h"
 #include "ui/main_window.h"
 #include "ui/named_windows.h"
 #include "ui/wheel_redirect.h"
@@ -113,6 +114,10 @@ std::optional<int> VorantaApp::start() {
     if (auto* dialogs = dynamic_cast<GuiPrompter*>(m_prompter)) dialogs->setParent(m_window.get());
     m_window->restorePlacement();
     const bool screenshot = !m_options.screenshot.isEmpty();
+    // A screenshot run waits for nobody, so its imports never show the dialog.
+    if (!screenshot)
+        m_commands->setImportDialog(
+            [window = m_window.get()](ImportDialogState& state) { return ShowImportDialog(state, window); });
     if (screenshot) {
         // Laid out and painted as shown, but never on a screen, and config.ini keeps its placement.
         m_window->setAttribute(Qt::WA_DontShowOnScreen);
@@ -141,6 +146,7 @@ int VorantaApp::writeScreenshot() {
                 if (window.name.compare(m_options.page, Qt::CaseInsensitive) != 0) continue;
                 ownWindow.reset(window.create(*m_window));
                 shown = ownWindow.get();
+                if (!shown) return kExitFailed;
                 shown->setAttribute(Qt::WA_DontShowOnScreen);
                 shown->show();
                 break;

@@ -115,6 +115,10 @@ TEST_F(ImportDialogTest, AddAsksForANewNameAndSavesUnderIt) {
     state->setDelimiter(";");
     EXPECT_TRUE(state->add());
     EXPECT_EQ(prompter.textsOf(ScriptedPrompter::Kind::AskText), QStringList(4, "Import Configuration Name"));
+    // The question and its messages come under the command's own title.
+    for (const ScriptedPrompter::Question& question : prompter.asked)
+        EXPECT_EQ(question.caption, "Add Import Configuration") << question.text.toStdString();
+    EXPECT_TRUE(prompter.caption().isEmpty());
     EXPECT_EQ(state->configNames(), QStringList({"Tessaly Part List", "Mine"}));
     EXPECT_EQ(state->selectedName(), "Mine");
     EXPECT_EQ(stored("Mine")->delimiter, ";");
@@ -145,6 +149,43 @@ TEST_F(ImportDialogTest, SaveWritesTheSelectedConfigurationAndRefusesACommaInADe
     EXPECT_EQ(data().settings().get<"ImportName">(), "Tessaly Part List");
     EXPECT_EQ(state->selectedName(), "Tessaly Part List");
     EXPECT_FALSE(state->isChanged());
+}
+
+TEST_F(ImportDialogTest, SaveWithoutASelectedConfigurationAsksForANameFirst) {
+    data().settings().set<"ImportName">("");
+    ASSERT_TRUE(state->open(writeFile("#,Width\n1,2\n")));
+    ASSERT_EQ(state->selectedConfig(), -1);
+    state->setDelimiter(",");
+    state->setColumnChoice(SlotWidth, 2);
+    ASSERT_TRUE(state->saveEnabled());
+    // No name given: nothing is written and the changes stay.
+    EXPECT_FALSE(state->save());
+    EXPECT_EQ(ImportConfigStore(db()).names(), QStringList{"Tessaly Part List"});
+    EXPECT_TRUE(state->isChanged());
+
+    prompter.texts = {QString("Mine")};
+    EXPECT_TRUE(state->save());
+    EXPECT_EQ(prompter.textsOf(ScriptedPrompter::Kind::AskText), QStringList(2, "Import Configuration Name"));
+    EXPECT_EQ(state->selectedName(), "Mine");
+    EXPECT_EQ(stored("Mine")->maps[SlotWidth], 2);
+    EXPECT_EQ(stored("Mine")->delimiter, ",");
+    EXPECT_EQ(data().settings().get<"ImportName">(), "Mine");
+    EXPECT_TRUE(state->importEnabled());
+}
+
+TEST_F(ImportDialogTest, TheStartOfTheFileShowsItsFirstLinesAsTheyStand) {
+    QString text;
+    for (int line = 1; line <= 9; ++line)
+        text += QStringLiteral("line %1;\"a,b\"\r\n").arg(line);
+    ASSERT_TRUE(state->open(writeFile(text)));
+    QString expected;
+    for (int line = 1; line <= 6; ++line)
+        expected += QStringLiteral("line %1;\"a,b\"\n").arg(line);
+    EXPECT_EQ(state->fileStart(), expected);
+
+    // One line as long as a whole file is shown only in part.
+    ASSERT_TRUE(state->open(writeFile(QString(100000, 'x') + "\n")));
+    EXPECT_EQ(state->fileStart(), QString(16 * 1024, 'x'));
 }
 
 TEST_F(ImportDialogTest, DeleteAsksAndSelectsTheEntryThatTakesThePlace) {

@@ -6,6 +6,7 @@
 #include "core/prompter.h"
 #include "data/data_folder.h"
 #include "import/import_config.h"
+#include "import/import_dialog_state.h"
 #include "optimizer/plan_store.h"
 #include "session/app_startup.h"
 #include "session/main_commands.h"
@@ -130,6 +131,87 @@ TEST_F(MainCommandsTest, WithoutAConfigurationToUseTheUserChoosesOneByName) {
     EXPECT_EQ(startup->data().settings().get<"ImportName">(), "Shop copy");
     EXPECT_EQ(partsOfJob("doors"), 67);
     EXPECT_EQ(commands->jobName(), "doors");
+}
+
+TEST_F(MainCommandsTest, TheImportingDialogChoosesTheConfigurationAndACancelLeavesTheJobShown) {
+    ASSERT_TRUE(commands->Start(partsFile("kitchen.csv")));
+    ASSERT_TRUE(optimizer->Batch());
+    ASSERT_TRUE(optimizer->waitForFinished());
+    const TMaterial* shown = optimizer->current();
+    ASSERT_NE(shown, nullptr);
+    // A second configuration that gives every part a note of its own.
+    ImportConfigStore store(startup->data().db());
+    ImportConfig shop = *store.read("Tessaly Part List");
+    shop.name = "Shop copy";
+    shop.maps[SlotNote] = 0;
+    shop.defaults[SlotNote] = "from the shop copy";
+    ASSERT_TRUE(store.write(shop)) << store.errorString().toStdString();
+    startup->data().settings().set<"ShowImport">(true);
+    prompter.asked.clear();
+
+    // The dialog as a user works it: another configuration chosen and saved, then the answer.
+    struct Shown {
+        QString caption;
+        QStringList names;
+        QString selected;
+    };
+    std::vector<Shown> dialogs;
+    std::optional<QString> answer;
+    commands->setImportDialog([&](ImportDialogState& state) {
+        dialogs.push_back({state.caption(), state.configNames(), state.selectedName()});
+        EXPECT_TRUE(state.selectConfig(1));
+        state.setUnitsIndex(0);
+        EXPECT_TRUE(state.save());
+        return answer;
+    });
+
+    // Cancelled: nothing imported, the job and its results as they were, the configuration last used
+    // again the one the dialog opened with.
+    EXPECT_FALSE(commands->ImportFile(partsFile("doors.csv")).has_value());
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].caption, "Importing - " + QDir::toNativeSeparators(partsFile("doors.csv")));
+    EXPECT_EQ(dialogs[0].names, (QStringList{"Tessaly Part List", "Shop copy"}));
+    EXPECT_EQ(dialogs[0].selected, "Tessaly Part List");
+    EXPECT_EQ(startup->data().settings().get<"ImportName">(), "Tessaly Part List");
+    EXPECT_TRUE(prompter.textsOf(ScriptedPrompter::Kind::Choose).isEmpty()) << "the dialog chooses";
+    EXPECT_EQ(partsOfJob("doors"), 0);
+    EXPECT_EQ(commands->jobName(), "kitchen");
+    EXPECT_EQ(lines().count(), 4);
+    EXPECT_EQ(optimizer->current(), shown);
+    EXPECT_TRUE(shown->checked);
+
+    // Imported with the configuration the dialog ended with.
+    answer = "Shop copy";
+    const std::optional<PartsImportResult> imported = commands->ImportFile(partsFile("doors.csv"));
+    ASSERT_TRUE(imported.has_value());
+    ASSERT_EQ(dialogs.size(), 2u);
+    EXPECT_EQ(imported->status, PartsImportResult::Imported) << imported->error.toStdString();
+    EXPECT_EQ(imported->configName, "Shop copy");
+    EXPECT_EQ(startup->data().settings().get<"ImportName">(), "Shop copy");
+    EXPECT_EQ(commands->jobName(), "doors");
+    EXPECT_EQ(partsOfJob("doors"), 67);
+    QSqlQuery q(startup->data().db());
+    q.prepare("SELECT COUNT(*) FROM [Parts] WHERE [ProjectID] = ? AND [Note] = 'from the shop copy'");
+    q.addBindValue(imported->projectId);
+    ASSERT_TRUE(q.exec() && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 67);
+
+    // A "no" to replacing the job comes first and shows no dialog; a file that cannot be read shows none
+    // either and is reported.
+    EXPECT_FALSE(commands->ImportFile(partsFile("kitchen.csv")).has_value());
+    const std::optional<PartsImportResult> missing =
+        commands->ImportFile(QDir(tempPath()).filePath("gone.csv"));
+    ASSERT_TRUE(missing.has_value());
+    EXPECT_EQ(missing->status, PartsImportResult::Failed);
+    EXPECT_TRUE(prompter.textsOf(ScriptedPrompter::Kind::Inform).contains(missing->error));
+    EXPECT_FALSE(missing->error.isEmpty());
+    // Without ShowImport the configuration last used is taken without asking.
+    startup->data().settings().set<"ShowImport">(false);
+    const std::optional<PartsImportResult> quiet = commands->ImportFile(partsFile("quiet.csv"));
+    ASSERT_TRUE(quiet.has_value());
+    EXPECT_EQ(quiet->configName, "Shop copy");
+    EXPECT_EQ(dialogs.size(), 2u);
+    EXPECT_EQ(commands->jobName(), "quiet");
 }
 
 TEST_F(MainCommandsTest, AFileThatCannotBeReadIsReportedAndTheJobShownStays) {

@@ -3,6 +3,7 @@
 // cancelling a batch.
 #include "data_test_support.h"
 
+#include "ui/import_dialog.h"
 #include "ui/main_window.h"
 #include "ui/materials_view.h"
 #include "ui/statistics_panel.h"
@@ -22,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -198,6 +200,44 @@ TEST_F(MainWindowTest, ACancelledImportQuestionLeavesTheJobShownAsItWas) {
     EXPECT_EQ(app->optimizer()->current(), shown);
     EXPECT_EQ(labelTexts(window().statistics()->batchLabels()), batch);
     EXPECT_EQ(app->commands()->jobName(), "kitchen");
+}
+
+TEST_F(MainWindowTest, WithShowImportTheImportingDialogChoosesAndCancelKeepsTheJobShown) {
+    start({kitchenFile()});
+    app->startup().data().settings().set<"ShowImport">(true);
+    const QString doors = QDir(tempPath()).filePath("doors.csv");
+    ASSERT_TRUE(QFile::copy(kitchenFile(), doors));
+    // Ends the Importing dialog with one of its commands once it shows; its caption when it did.
+    const auto answerDialog = [this](const char* command) {
+        auto caption = std::make_shared<QString>();
+        auto* timer = new QTimer(&window());
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, caption, command] {
+            auto* dialog = qobject_cast<ImportDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            timer->stop();
+            timer->deleteLater();
+            *caption = dialog->windowTitle();
+            dialog->command(QLatin1String(command))->trigger();
+        });
+        timer->start(10);
+        return caption;
+    };
+
+    prompter.files.push_back(doors);
+    std::shared_ptr<QString> shown = answerDialog("CancelBtn");
+    QTest::keyClick(&window(), Qt::Key_I, Qt::AltModifier);
+    EXPECT_EQ(*shown, "Importing - " + QDir::toNativeSeparators(doors));
+    EXPECT_EQ(app->commands()->jobName(), "kitchen");
+    EXPECT_EQ(lines().count(), 4);
+    EXPECT_TRUE(prompter.textsOf(ScriptedPrompter::Kind::Choose).isEmpty()) << "the dialog chose";
+
+    prompter.files.push_back(doors);
+    shown = answerDialog("ImportBtn");
+    window().action("import")->trigger();
+    EXPECT_FALSE(shown->isEmpty());
+    EXPECT_EQ(app->commands()->jobName(), "doors");
+    EXPECT_EQ(window().jobNameLabel()->text(), "doors");
+    EXPECT_EQ(window().statistics()->partsCountLabel()->text().toInt(), 67);
 }
 
 TEST_F(MainWindowTest, EscapeDuringABatchStopsItAndEveryMaterialKeepsItsResult) {

@@ -65,6 +65,19 @@ TEST_F(VorantaProgramTest, AScreenshotRunOpensTheJobWritesThePictureAndEnds) {
     EXPECT_GT(colours(layout), 10);
 }
 
+TEST_F(VorantaProgramTest, TheImportingDialogRendersOverTheFileOfTheCommandLine) {
+    const QString kitchen = QDir(tempPath()).filePath("kitchen.csv");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VORANTA_EXAMPLES "/kitchen_part_list_2.csv"), kitchen));
+    const ProgramRun r = run({"--screenshot", picture("import.png"), "--page", "import", kitchen});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QImage image(picture("import.png"));
+    ASSERT_FALSE(image.isNull());
+    // Both columns of slot rows fit side by side.
+    EXPECT_GE(image.width(), 900);
+    EXPECT_GE(image.height(), 500);
+    EXPECT_GT(colours(image), 20);
+}
+
 TEST_F(VorantaProgramTest, ASecondProgramPrintsTheMessageAndEndsWithOne) {
     ScriptedPrompter prompter;
     AppStartup first(prompter);
