@@ -232,7 +232,7 @@ std::vector<DrawnPart> DrawSheet(QPainter& p, const SheetDrawing& sheet, const P
     int number = 0;
     for (const TPart* part : sheet.parts) {
         const PixelRect r = PartPixelRect(g, sheet.layout, part->x, part->y, part->length, part->width);
-        const bool selected = sheet.selection && *sheet.selection == r;
+        const bool selected = sheet.selected == part;
         QColor fill = style.partFill;
         if (selected)
             fill = style.selectedFill;

@@ -103,8 +103,8 @@ struct SheetDrawing {
     double kerf = 0;
     // The parts on the sheet in drawing order (sheet sequence).
     std::vector<const TPart*> parts;
-    // The selected part, found by its rectangle.
-    std::optional<PixelRect> selection;
+    // The selected part.
+    const TPart* selected = nullptr;
     // Parts whose rows are marked: their texts are red.
     const std::unordered_set<const TPart*>* marked = nullptr;
 };

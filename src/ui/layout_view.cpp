@@ -32,8 +32,8 @@ void LayoutView::setStyle(const PlanStyle& style) {
     update();
 }
 
-void LayoutView::setSelection(std::optional<PixelRect> selection) {
-    m_selection = selection;
+void LayoutView::setSelected(const TPart* part) {
+    m_selected = part;
     update();
 }
 
@@ -61,7 +61,7 @@ SheetDrawing LayoutView::drawing() const {
     d.layout = m_sheet->layout;
     d.kerf = m_sheet->kerf;
     d.parts = m_sheet->parts;
-    d.selection = m_selection;
+    d.selected = m_selected;
     d.marked = &m_marked;
     return d;
 }

@@ -25,9 +25,9 @@ public:
     const std::optional<Sheet>& sheet() const { return m_sheet; }
     void setStyle(const PlanStyle& style);
     const PlanStyle& style() const { return m_style; }
-    // The selected part by its rectangle and the parts whose texts are red.
-    void setSelection(std::optional<PixelRect> selection);
-    std::optional<PixelRect> selection() const { return m_selection; }
+    // The selected part and the parts whose texts are red.
+    void setSelected(const TPart* part);
+    const TPart* selected() const { return m_selected; }
     void setMarked(std::unordered_set<const TPart*> marked);
 
     // Where the sheet lies now, with the zoom and pan applied.
@@ -65,7 +65,7 @@ private:
 
     std::optional<Sheet> m_sheet;
     PlanStyle m_style;
-    std::optional<PixelRect> m_selection;
+    const TPart* m_selected = nullptr;
     std::unordered_set<const TPart*> m_marked;
     double m_zoom = 1;
     QPoint m_pan;

@@ -213,7 +213,7 @@ protected:
         sheet.geometry = ComputePlanGeometry(image.size(), kViewMargin, 2440, 1220, 0, 3);
         sheet.layout = layout;
         sheet.kerf = 3;
-        sheet.selection = selection;
+        sheet.selected = selected;
         for (const TPart& p : parts)
             sheet.parts.push_back(&p);
         QPainter painter(&image);
@@ -223,7 +223,7 @@ protected:
 
     PlanStyle style;
     std::deque<TPart> parts;
-    std::optional<PixelRect> selection;
+    const TPart* selected = nullptr;
     QImage image;
 };
 
@@ -248,7 +248,7 @@ TEST_F(PaintedSheet, PartsAreFilledNumberedAndFoundByTheirRectangles) {
 TEST_F(PaintedSheet, TheSelectedPartTakesTheSelectedFill) {
     addPart(0, 0, 1200, 600);
     const std::vector<DrawnPart> first = paint();
-    selection = first[0].rect;
+    selected = first[0].part;
     style.selectedFill = QColor(0, 200, 0);
     paint();
     EXPECT_EQ(at(first[0].rect.left + 30, first[0].rect.bottom - 30), QColor(0, 200, 0));
