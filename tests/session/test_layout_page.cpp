@@ -4,6 +4,7 @@
 
 #include "optimizer/material.h"
 #include "session/layout_page.h"
+#include "session/nest_reference.h"
 
 #include <QSqlQuery>
 
@@ -112,6 +113,15 @@ TEST_F(LayoutPageTest, ASheetsCtrlClickMarksAllItsPartsAndClearsThemAgain) {
     for (const TPart* part : page.currentParts())
         EXPECT_FALSE(marked(part));
     EXPECT_FALSE(page.toggleSheetMark(5));
+}
+
+TEST(NestReference, SheetsAndCabinetsCrossReferencedAsNumbers) {
+    // Sheet 1 holds cabinets 999 and 7 (twice), sheet 2 cabinets 1000 and 10, sheet 3 nothing.
+    const NestReference r = BuildNestReference({{999, 7, 7}, {1000, 10}, {}});
+    EXPECT_EQ(r.bySheet, (std::vector<NestRow>{{1, {7, 999}}, {2, {10, 1000}}, {3, {}}}));
+    EXPECT_EQ(r.byCabinet, (std::vector<NestRow>{{7, {1}}, {10, {2}}, {999, {1}}, {1000, {2}}}));
+    EXPECT_EQ(NestListText(r.bySheet[0].others), "7, 999");
+    EXPECT_EQ(NestListText({}), "");
 }
 
 } // namespace
