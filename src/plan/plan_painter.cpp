@@ -203,18 +203,22 @@ void DrawPartText(QPainter& p, const PixelRect& r, const QString& text, bool tur
                   const QFont& canvas, const QFont& vertical) {
     const PixelRect inner = Shrunk(r, 2);
     p.setPen(red ? QColor(Qt::red) : QColor(Qt::black));
+    // A text longer than the part is shortened with an ellipsis rather than running over its neighbours.
     if (!turned) {
         p.setFont(canvas);
-        p.drawText(inner.toQRect(), Qt::AlignCenter | Qt::TextSingleLine, text);
+        const QString shown =
+            QFontMetrics(canvas).elidedText(text, Qt::ElideRight, std::max(0, inner.right - inner.left));
+        p.drawText(inner.toQRect(), Qt::AlignCenter | Qt::TextSingleLine, shown);
         return;
     }
     p.setFont(vertical);
     const QFontMetrics metrics(vertical);
-    const int w = metrics.horizontalAdvance(text);
+    const QString shown = metrics.elidedText(text, Qt::ElideRight, std::max(0, inner.bottom - inner.top));
+    const int w = metrics.horizontalAdvance(shown);
     const int h = metrics.height();
     const int centreX = (inner.left + inner.right) / 2;
     const int centreY = (inner.top + inner.bottom) / 2;
-    DrawUpright(p, centreX - h / 2, centreY + w / 2, text);
+    DrawUpright(p, centreX - h / 2, centreY + w / 2, shown);
 }
 
 } // namespace
