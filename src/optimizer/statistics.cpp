@@ -88,3 +88,22 @@ StatisticTexts StatisticLabels(const ResultStatistics& s, bool useSquareFeet, co
     t.wasteCost = CostText(s.wasteCost);
     return t;
 }
+
+SheetLabelTexts SheetLabels(const SheetLabelInput& in, const Translator& translate) {
+    SheetLabelTexts t;
+    const double area = in.fullLength * in.fullWidth;
+    const double sheetCost = UsedSheetCost(in.costHundredths, area, in.stockArea);
+    const double waste = WasteFraction(area, in.partsArea);
+    const int n = in.everySheetShown ? 1 : std::max(1, in.seriesLength);
+    t.parts = PartsText(in.partsDrawn, translate);
+    t.waste = WasteText(area, in.partsArea, translate);
+    t.sheet = Word(in.everySheetShown ? sheet_label_text::kSheet : sheet_label_text::kPlan, translate) +
+              QStringLiteral(": ") + QString::number(in.row + 1);
+    t.cost = CostText(n * sheetCost);
+    t.wasteCost = CostText(sheetCost * waste * n);
+    t.sheetSize =
+        FormatLength(in.unit, in.fullWidth) + QStringLiteral(" x ") + FormatLength(in.unit, in.fullLength);
+    t.currentSheet = Word(sheet_label_text::kCurrentPlan, translate) + QStringLiteral(" (") +
+                     QString::number(n) + QStringLiteral(") ") + Word(sheet_label_text::kSheets, translate);
+    return t;
+}

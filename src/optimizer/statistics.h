@@ -54,3 +54,33 @@ QString CostText(double cost);
 
 StatisticTexts StatisticLabels(const ResultStatistics& s, bool useSquareFeet,
                                const Translator& translate = {});
+
+// The labels of the sheet shown on the layout page.
+namespace sheet_label_text {
+inline constexpr char kSheet[] = "Sheet";
+inline constexpr char kPlan[] = "Plan";
+inline constexpr char kCurrentPlan[] = "Current Plan";
+inline constexpr char kSheets[] = "sheets";
+} // namespace sheet_label_text
+
+struct SheetLabelInput {
+    int partsDrawn = 0;
+    double fullLength = 0; // the stock piece with its trim at both ends
+    double fullWidth = 0;
+    double partsArea = 0;      // of the parts drawn on it
+    double costHundredths = 0; // of the stock row
+    double stockArea = 0;      // of the stock row the cost is for
+    bool everySheetShown = true;
+    int seriesLength = 1; // the identical sheets this plan stands for, when plans are shown
+    int row = 0;          // of the layout list
+    LengthUnit unit = LengthUnit::Millimetres;
+};
+
+struct SheetLabelTexts {
+    QString parts, waste, sheet, cost, wasteCost, sheetSize, currentSheet;
+    bool operator==(const SheetLabelTexts&) const = default;
+};
+
+// The sheet's cost is the stock row's cost for its share of the area, to the cent; the plan's labels count
+// it once per sheet of its series.
+SheetLabelTexts SheetLabels(const SheetLabelInput& in, const Translator& translate = {});

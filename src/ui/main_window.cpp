@@ -1,6 +1,7 @@
 // The main window: its commands, menus, tool bar, Layout page and status bar.
 #include "ui/main_window.h"
 
+#include "ui/layout_panel.h"
 #include "ui/materials_view.h"
 #include "ui/statistics_panel.h"
 #include "ui/strategy_panel.h"
@@ -262,15 +263,8 @@ QWidget* MainWindow::createLayoutPage() {
     row->addWidget(leftPanel);
 
     auto* right = new QVBoxLayout;
-    // Where the current sheet is drawn; empty while no sheet is shown.
-    auto* sheetArea = new QFrame(page);
-    sheetArea->setObjectName(QStringLiteral("pb"));
-    sheetArea->setFrameShape(QFrame::StyledPanel);
-    sheetArea->setFrameShadow(QFrame::Sunken);
-    sheetArea->setStatusTip(
-        tr("Hold down Alt, Ctrl or Shift and click Left Mouse button on a part.\nAlt-Jump to Parts Grid.\n"
-           "Ctrl+Shift-Jump to Joinery Form.\nShift-Jump to Options Form."));
-    right->addWidget(sheetArea, 1);
+    m_layoutPanel = new LayoutPanel(m_commands, page);
+    right->addWidget(m_layoutPanel, 1);
     m_statistics = new StatisticsPanel(m_commands, page);
     right->addWidget(m_statistics);
     row->addLayout(right, 1);
@@ -336,6 +330,15 @@ void MainWindow::connectSession() {
     connect(&m_commands, &MainCommands::displayUnitsChanged, this, &MainWindow::updateChecks);
     connect(&m_commands, &MainCommands::hint, m_hint, &QLabel::setText);
     connect(&session, &Session::materialsListChanged, this, &MainWindow::updateCommands);
+    // The layout page follows the current material and its result.
+    connect(&list, &MaterialsList::selectedChanged, m_layoutPanel, &LayoutPanel::reload);
+    connect(&list, &QAbstractItemModel::modelReset, m_layoutPanel, &LayoutPanel::reload);
+    connect(&m_optimizer, &OptimizeCommands::resultChanged, m_layoutPanel, &LayoutPanel::reload);
+    connect(&m_optimizer, &OptimizeCommands::finished, m_layoutPanel, &LayoutPanel::reload);
+    connect(&m_commands, &MainCommands::displayUnitsChanged, m_layoutPanel, &LayoutPanel::reload);
+    connect(&m_commands, &MainCommands::jobLoaded, m_layoutPanel, &LayoutPanel::reload);
+    connect(m_layoutPanel, &LayoutPanel::failed, this,
+            [this](const QString& text) { m_commands.app().prompter().inform(text); });
     connect(&list, &MaterialsList::selectedChanged, this, &MainWindow::updateCommands);
     connect(&list, &QAbstractItemModel::dataChanged, this, &MainWindow::updateCommands);
     connect(&list, &QAbstractItemModel::modelReset, this, &MainWindow::updateCommands);
@@ -446,6 +449,16 @@ bool MainWindow::event(QEvent* event) {
     if (event->type() == QEvent::StatusTip) {
         m_hint->setText(static_cast<QStatusTipEvent*>(event)->tip());
         return true;
+    }
+    // Esc on the layout page, with no optimization to cancel, clears the selected part.
+    if (event->type() == QEvent::ShortcutOverride && !m_optimizer.running()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier &&
+            m_pages->currentWidget() == m_layoutPage && m_layoutPanel->page().selected()) {
+            m_layoutPanel->clearSelection();
+            event->accept();
+            return true;
+        }
     }
     return QMainWindow::event(event);
 }

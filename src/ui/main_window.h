@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QMainWindow>
 
+class LayoutPanel;
 class MainCommands;
 class MaterialsView;
 class OptimizeCommands;
@@ -40,6 +41,7 @@ public:
     StrategyPanel* strategyPanel() const { return m_strategy; }
     StatisticsPanel* statistics() const { return m_statistics; }
     MaterialsView* materialsView() const { return m_materials; }
+    LayoutPanel* layoutPanel() const { return m_layoutPanel; }
     QPushButton* cancelButton() const { return m_cancel; }
     QProgressBar* trialProgress() const { return m_trialBar; }
     QProgressBar* batchProgress() const { return m_batchBar; }
@@ -77,6 +79,7 @@ private:
     QTabWidget* m_pages = nullptr;
     QWidget* m_layoutPage = nullptr;
     MaterialsView* m_materials = nullptr;
+    LayoutPanel* m_layoutPanel = nullptr;
     StrategyPanel* m_strategy = nullptr;
     StatisticsPanel* m_statistics = nullptr;
     QLabel* m_hint = nullptr;

@@ -16,10 +16,11 @@ set(allowed_rules core data rules)
 set(allowed_packing core packing)
 set(allowed_optimizer core data rules packing optimizer)
 set(allowed_import core data rules import)
+set(allowed_plan core packing plan)
 set(allowed_dxf core data rules packing optimizer dxf)
-set(allowed_reports core data rules packing optimizer reports)
-set(allowed_session core data rules packing optimizer import dxf reports session)
-set(allowed_ui core data rules packing optimizer import dxf reports session ui)
+set(allowed_reports core data rules packing optimizer plan reports)
+set(allowed_session core data rules packing optimizer plan import dxf reports session)
+set(allowed_ui core data rules packing optimizer plan import dxf reports session ui)
 
 # Headers of Qt Widgets: the module's own and its classes that a file would name.
 set(widget_headers QApplication QWidget QDialog QMessageBox QMainWindow QLabel QPushButton QLineEdit

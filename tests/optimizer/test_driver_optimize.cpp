@@ -365,4 +365,33 @@ TEST_F(OptimizeTest, AFailingTrialNeverWins) {
     }
 }
 
+TEST(SheetLabels, TheShownSheetsFiguresAndItsPlanSeries) {
+    SheetLabelInput in;
+    in.partsDrawn = 7;
+    in.fullLength = 2440;
+    in.fullWidth = 1220;
+    in.partsArea = 2440.0 * 1220 * 0.75;
+    in.costHundredths = 4000; // 40.00 for the whole stock row
+    in.stockArea = 2440.0 * 1220;
+    in.row = 2;
+    SheetLabelTexts t = SheetLabels(in);
+    EXPECT_EQ(t, (SheetLabelTexts{"7 part(s)", "25.0% Waste", "Sheet: 3", "40.00", "10.00", "1220 x 2440",
+                                  "Current Plan (1) sheets"}));
+    // A plan standing for four sheets counts them; the texts go through the translator.
+    in.everySheetShown = false;
+    in.seriesLength = 4;
+    in.unit = LengthUnit::DecimalInches;
+    t = SheetLabels(in, [](const QString& s) { return s.toUpper(); });
+    EXPECT_EQ(t.sheet, "PLAN: 3");
+    EXPECT_EQ(t.cost, "160.00");
+    EXPECT_EQ(t.wasteCost, "40.00");
+    EXPECT_EQ(t.currentSheet, "CURRENT PLAN (4) SHEETS");
+    EXPECT_EQ(t.sheetSize, FormatLength(LengthUnit::DecimalInches, 1220) + " x " +
+                               FormatLength(LengthUnit::DecimalInches, 2440));
+    // No area: no waste text, no cost.
+    in = {};
+    EXPECT_EQ(SheetLabels(in).waste, "");
+    EXPECT_EQ(SheetLabels(in).cost, "0.00");
+}
+
 } // namespace

@@ -1,0 +1,69 @@
+#pragma once
+// The right side of the layout page: the layout list of the current material's sheets, the sheet drawn to
+// scale with its labels and tools (layout choice, fit, nest view), and the part list of the sheet. It shows
+// a LayoutPage and forwards clicks to it.
+
+#include "plan/plan_painter.h"
+#include "session/layout_page.h"
+
+#include <QWidget>
+
+class LayoutList;
+class LayoutView;
+class MainCommands;
+class QLabel;
+class QTableView;
+class QToolButton;
+class SheetPartsModel;
+
+namespace layout_text {
+inline constexpr char kLayout[] = "Layout";
+inline constexpr char kLayoutHint[] = "Turn the plan: as cut, mirrored left-right, both ways, top-bottom";
+inline constexpr char kFit[] = "Fit";
+inline constexpr char kFitHint[] = "Show the whole sheet (the wheel zooms, a drag pans)";
+inline constexpr char kNest[] = "View";
+inline constexpr char kNestHint[] =
+    "Which cabinets each sheet holds, and which sheets each cabinet's parts lie on";
+inline constexpr char kViewHint[] =
+    "Hold down Alt, Ctrl or Shift and click Left Mouse button on a part.\nAlt-Jump to Parts Grid.\n"
+    "Ctrl+Shift-Jump to Joinery Form.\nShift-Jump to Options Form.";
+} // namespace layout_text
+
+class LayoutPanel : public QWidget {
+    Q_OBJECT
+public:
+    LayoutPanel(MainCommands& commands, QWidget* parent = nullptr);
+
+    LayoutPage& page() { return m_page; }
+    LayoutView* view() const { return m_view; }
+    LayoutList* layoutList() const { return m_list; }
+    QTableView* partList() const { return m_partList; }
+    SheetPartsModel* partsModel() const { return m_partsModel; }
+    QLabel* sheetLabel(const QString& name) const;
+
+public slots:
+    // The current material or its result changed: everything is read again.
+    void reload();
+    // Esc: the selected part is cleared.
+    void clearSelection() { m_page.clearSelection(); }
+    void showNestView();
+
+signals:
+    // A message for the user (a failed write).
+    void failed(const QString& text);
+
+private:
+    void showPage();
+    void updateLabels();
+    PlanStyle styleFromSettings() const;
+
+    MainCommands& m_commands;
+    LayoutPage m_page;
+    LayoutList* m_list = nullptr;
+    LayoutView* m_view = nullptr;
+    QTableView* m_partList = nullptr;
+    SheetPartsModel* m_partsModel = nullptr;
+    QToolButton* m_layoutButton = nullptr;
+    QHash<QString, QLabel*> m_labels;
+    int m_shownRow = -2;
+};
