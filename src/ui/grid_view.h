@@ -2,6 +2,8 @@
 // The grid of the table editors: the current record's row filled in a colour of its own, a line ruled under
 // every row, tinted titles for chosen fields and a sort mark in the title of the sorted field.
 
+#include "data/sort_fields.h"
+
 #include <QColor>
 #include <QHash>
 #include <QHeaderView>
@@ -12,12 +14,6 @@
 #include <QTableView>
 
 #include <cstdlib>
-
-// The sort after a click on a title whose field has that tag: the sorted field turns the other way, any
-// other field sorts ascending. Positive ascending, negative descending.
-inline int NextSortColumn(int sortColumn, int clickedTag) {
-    return clickedTag == std::abs(sortColumn) ? -sortColumn : clickedTag;
-}
 
 class GridView : public QTableView {
     Q_OBJECT
