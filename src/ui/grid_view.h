@@ -54,6 +54,8 @@ public:
     int fieldTag(int column) const;
     // The row drawn as current: the record model's current row, else the row of the current index.
     int highlightedRow() const;
+    // The first column shown, in the order shown; -1 when none is.
+    int firstShownColumn() const;
 
     void setModel(QAbstractItemModel* model) override;
 
@@ -67,6 +69,10 @@ protected:
 
 private:
     void repaintAll();
+    // Over a record model the current index follows the current record, and a row the user moves to
+    // becomes the current record (when the pending edit of the row left cannot be saved, the grid
+    // returns to it).
+    void followCurrentRecord();
 
     bool m_customRow = true;
     QColor m_rowColor{221, 221, 221};
@@ -75,7 +81,8 @@ private:
     int m_sortColumn = 0;
     QList<QPixmap> m_sortMarks;
     QHash<QString, int> m_fieldTags;
-    QMetaObject::Connection m_currentRowConnection;
+    QList<QMetaObject::Connection> m_recordConnections;
+    int m_modelChanging = 0; // nested row changes of the record model under way
 };
 
 // Paints a data cell: the current-row fill under the usual content, then the row line.

@@ -33,8 +33,9 @@ public:
     QWidget* page(const QString& name) const;
 
     // The commands by id: import, save, deletePlan, exit, units0..units2, strategy0..strategy3, optimize,
-    // batch, offcuts, restorePlans, clearSelected, clearAll, cancel, helpFile, about.
+    // batch, offcuts, edging, restorePlans, clearSelected, clearAll, cancel, helpFile, about.
     QAction* action(const QString& id) const { return m_actions.value(id); }
+    MainCommands& commands() { return m_commands; }
     QToolBar* mainToolBar() const { return m_toolBar; }
     StrategyPanel* strategyPanel() const { return m_strategy; }
     StatisticsPanel* statistics() const { return m_statistics; }
@@ -68,6 +69,7 @@ private:
     void runningChanged(bool running);
     void openHelpFile();
     void showAbout();
+    void showEdging();
 
     MainCommands& m_commands;
     OptimizeCommands& m_optimizer;
