@@ -40,6 +40,7 @@ constexpr TitleSort kTitleSorts[] = {
 };
 
 constexpr char kCodeWithDash[] = "An edging code cannot contain '-'.";
+constexpr char kNoSuchSymbol[] = "There is no symbol \"%1\".";
 
 } // namespace
 
@@ -52,8 +53,51 @@ std::span<const TitleSort> EdgingModel::titleSorts() {
     return kTitleSorts;
 }
 
+int EdgingModel::titleTag(int column) {
+    switch (column) {
+    case Code:
+        return 1;
+    case FullName:
+        return 2;
+    case Description:
+        return 3;
+    case Thickness:
+        return 4;
+    case Cost:
+        return 5;
+    default:
+        return 0;
+    }
+}
+
 bool EdgingModel::LocateEdging(const QString& code) {
     return locate([&](const Record& r) { return text(r, Code) == code; });
+}
+
+QStringList EdgingModel::symbolNames() const {
+    return m_symbols.values();
+}
+
+Qt::ItemFlags EdgingModel::flags(const QModelIndex& index) const {
+    const Qt::ItemFlags f = RecordModel::flags(index);
+    return index.isValid() && index.column() == Symbol ? f | Qt::ItemIsEditable : f;
+}
+
+bool EdgingModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || index.column() != Symbol || role != Qt::EditRole)
+        return RecordModel::setData(index, value, role);
+    const QString name = value.toString().trimmed();
+    int id = 0;
+    if (!name.isEmpty()) {
+        id = -1;
+        for (auto it = m_symbols.begin(); it != m_symbols.end() && id < 0; ++it)
+            if (it.value().compare(name, Qt::CaseInsensitive) == 0) id = it.key();
+    }
+    if (id < 0) {
+        refuseEdit(index.row(), Symbol, QString::fromLatin1(kNoSuchSymbol).arg(name));
+        return false;
+    }
+    return setCurrentRow(index.row()) && setValue(SymbolID, id);
 }
 
 bool EdgingModel::loadLookups() {

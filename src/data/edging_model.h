@@ -3,7 +3,8 @@
 
 #include "data/record_model.h"
 
-#include <QHash>
+#include <QMap>
+#include <QStringList>
 
 class EdgingModel : public RecordModel {
     Q_OBJECT
@@ -33,8 +34,17 @@ public:
     // Makes the row of exactly that code current.
     bool LocateEdging(const QString& code);
 
+    // The names of the symbols an edging can be drawn with, by SymbolID.
+    QStringList symbolNames() const;
+    // The Symbol column takes a symbol's name (letter case aside; empty for none) and sets SymbolID; a
+    // name that is no symbol is refused.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
     // Title tags 1 Code, 2 FullName, 3 Description, 4 Thickness, 5 Cost.
     static std::span<const TitleSort> titleSorts();
+    // The tag of a column's title; 0 for a column whose title does not sort.
+    static int titleTag(int column);
     // The order the edging window opens with.
     static constexpr char kInitialOrder[] = "Code:D";
 
@@ -48,5 +58,5 @@ protected:
     QVariant derivedValue(const Record& r, int column) const override;
 
 private:
-    QHash<int, QString> m_symbols;
+    QMap<int, QString> m_symbols;
 };

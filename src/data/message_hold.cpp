@@ -5,11 +5,17 @@
 
 #include <utility>
 
+PromptCaption HoldingPrompter::passCaption() {
+    return PromptCaption(m_shown, caption().isEmpty() ? m_shown.caption() : caption());
+}
+
 void HoldingPrompter::inform(const QString& text) {
-    if (holding())
+    if (holding()) {
         m_held << text;
-    else
+    } else {
+        const PromptCaption shownCaption = passCaption();
         m_shown.inform(text);
+    }
 }
 
 void HoldingPrompter::release() {
@@ -28,15 +34,37 @@ void HoldingPrompter::questionWhileHolding(const QString& text) const {
 
 bool HoldingPrompter::confirm(const QString& text) {
     questionWhileHolding(text);
+    const PromptCaption shownCaption = passCaption();
     return m_shown.confirm(text);
 }
 
 std::optional<QString> HoldingPrompter::askText(const QString& prompt, const QString& defaultText) {
     questionWhileHolding(prompt);
+    const PromptCaption shownCaption = passCaption();
     return m_shown.askText(prompt, defaultText);
 }
 
 int HoldingPrompter::choose(const QString& prompt, const QStringList& candidates, int current) {
     questionWhileHolding(prompt);
+    const PromptCaption shownCaption = passCaption();
     return m_shown.choose(prompt, candidates, current);
+}
+
+std::optional<QString> HoldingPrompter::askOpenFile(const QString& prompt, const QString& folder,
+                                                    const QString& filter) {
+    questionWhileHolding(prompt);
+    const PromptCaption shownCaption = passCaption();
+    return m_shown.askOpenFile(prompt, folder, filter);
+}
+
+std::optional<int> HoldingPrompter::askInteger(const QString& prompt, int value, int minimum, int maximum) {
+    questionWhileHolding(prompt);
+    const PromptCaption shownCaption = passCaption();
+    return m_shown.askInteger(prompt, value, minimum, maximum);
+}
+
+std::optional<quint32> HoldingPrompter::askColour(const QString& prompt, quint32 initial) {
+    questionWhileHolding(prompt);
+    const PromptCaption shownCaption = passCaption();
+    return m_shown.askColour(prompt, initial);
 }

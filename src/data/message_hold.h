@@ -8,7 +8,7 @@
 
 // Passes everything on to the prompter that shows it, except that while a hold is on, messages are kept
 // and shown in order once the last hold has ended. Questions are never held (their answer is needed at
-// once): they belong before the transaction opens.
+// once): they belong before the transaction opens. The caption in force here is the caption there.
 class HoldingPrompter final : public Prompter {
 public:
     explicit HoldingPrompter(Prompter& shown) : m_shown(shown) {}
@@ -19,6 +19,10 @@ public:
     bool confirm(const QString& text) override;
     std::optional<QString> askText(const QString& prompt, const QString& defaultText) override;
     int choose(const QString& prompt, const QStringList& candidates, int current = 0) override;
+    std::optional<QString> askOpenFile(const QString& prompt, const QString& folder,
+                                       const QString& filter) override;
+    std::optional<int> askInteger(const QString& prompt, int value, int minimum, int maximum) override;
+    std::optional<quint32> askColour(const QString& prompt, quint32 initial) override;
 
     bool holding() const { return m_holds > 0; }
     // The prompter that shows what passes.
@@ -29,6 +33,8 @@ private:
     void hold() { ++m_holds; }
     void release();
     void questionWhileHolding(const QString& text) const;
+    // The caption of this prompter, or else the shown one's own, for as long as it lives.
+    PromptCaption passCaption();
 
     Prompter& m_shown;
     QStringList m_held;

@@ -1,6 +1,8 @@
 #pragma once
 // The 17-entry colour palette of the Colors table (colours as 0x00BBGGRR).
 
+#include <QtGlobal>
+
 #include <array>
 
 class QSqlDatabase;
@@ -22,3 +24,12 @@ bool EnsurePalette(const QSqlDatabase& db, QString* error);
 bool LoadColors(const QSqlDatabase& db, Palette& palette, QString* error);
 // Updates the row of every ID, or adds it; all or nothing, also inside a caller's transaction.
 bool SaveColors(const QSqlDatabase& db, const Palette& palette, QString* error);
+
+// A stored colour (0x00BBGGRR) as 0xRRGGBB, the order colour dialogs and QColor use, and back.
+constexpr quint32 RgbOfStoredColour(int stored) {
+    const quint32 c = quint32(stored) & 0xFFFFFFu;
+    return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+}
+constexpr int StoredColourOfRgb(quint32 rgb) {
+    return int(RgbOfStoredColour(int(rgb & 0xFFFFFFu)));
+}

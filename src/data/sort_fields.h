@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <cstdlib>
+
 struct SortField {
     int column = 0;
     bool descending = false;
@@ -22,3 +24,9 @@ int CompareSortValues(const QVariant& a, const QVariant& b);
 
 // The row positions in the order of the fields; rows that compare equal keep their order.
 QList<int> SortOrder(const QList<QVariantList>& rows, const QList<SortField>& fields);
+
+// The sort after a click on a title whose field has that tag: the sorted field turns the other way, any
+// other field sorts ascending. Positive ascending, negative descending, 0 none.
+inline int NextSortColumn(int sortColumn, int clickedTag) {
+    return clickedTag == std::abs(sortColumn) ? -sortColumn : clickedTag;
+}

@@ -148,6 +148,15 @@ std::optional<PartsImportResult> MainCommands::ImportFile(const QString& file) {
     return result;
 }
 
+bool MainCommands::Edging(const std::function<void()>& showWindow) {
+    if (m_optimizer.running() || m_app.session().busy()) {
+        m_app.prompter().inform(QLatin1String(kSessionBusyMessage));
+        return false;
+    }
+    if (showWindow) showWindow();
+    return m_app.session().ReloadEdgingCodes();
+}
+
 void MainCommands::SetDisplayUnits(int unit) {
     m_app.session().SetDisplayUnits(unit);
     emit displayUnitsChanged(displayUnits());

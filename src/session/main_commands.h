@@ -24,6 +24,10 @@ inline constexpr char kImportFilter[] = "CSV files (*.csv);;Text files (*.txt);;
 inline constexpr char kChooseConfiguration[] = "Import configuration";
 inline constexpr char kNoConfiguration[] = "There is no import configuration to read the file with.";
 inline constexpr char kBatchSummary[] = "Batch Summary";
+inline constexpr char kEdgingButton[] = "Edging";
+inline constexpr char kEdgingItem[] = "&Edging";
+inline constexpr char kEdgingHint[] = "The edgings: their codes, colours, thicknesses and costs";
+inline constexpr char kEditMenu[] = "&Edit";
 } // namespace main_text
 
 // The heading over the batch statistics: the job's note (ShowNote on) or the words "Batch Summary".
@@ -70,6 +74,9 @@ public:
     void setImportDialog(ImportDialogRunner show) { m_importDialog = std::move(show); }
     // The parts file Start was given; empty when none.
     QString commandLineFile() const { return m_commandLineFile; }
+    // "Edging": refused while an optimization runs (the user told); otherwise showWindow shows the edging
+    // window, and then the edging codes are read anew. False when refused or the codes cannot be read.
+    bool Edging(const std::function<void()>& showWindow);
 
     // The Units menu: 0 millimetres, 1 fractional inches, 2 decimal inches.
     void SetDisplayUnits(int unit);

@@ -16,8 +16,8 @@ Session::Session(DataModule& data, QObject* parent)
     const auto materialsChanged = [this] { m_parts.reloadLookups(); };
     connect(&m_materials, &RecordModel::recordSaved, this, materialsChanged);
     connect(&m_materials, &RecordModel::recordDeleted, this, materialsChanged);
-    connect(&m_edgings, &RecordModel::recordSaved, this, &Session::onEdgingsChanged);
-    connect(&m_edgings, &RecordModel::recordDeleted, this, &Session::onEdgingsChanged);
+    connect(&m_edgings, &RecordModel::recordSaved, this, &Session::ReloadEdgingCodes);
+    connect(&m_edgings, &RecordModel::recordDeleted, this, &Session::ReloadEdgingCodes);
     connect(&m_data, &DataModule::jobReset, this, &Session::onJobReset);
     connect(this, &Session::busyChanged, this, [this](bool busy) {
         if (!busy && m_rebuildPending) onJobReset();
@@ -49,10 +49,12 @@ void Session::onJobReset() {
     emit jobReloaded(RebuildMaterialsList());
 }
 
-void Session::onEdgingsChanged() {
+bool Session::ReloadEdgingCodes() {
     QString error;
-    if (!m_edgingList.RebuildEdgingList(m_data.db(), &error)) m_data.prompter().inform(error);
+    const bool read = m_edgingList.RebuildEdgingList(m_data.db(), &error);
+    if (!read) m_data.prompter().inform(error);
     m_parts.redisplay();
+    return read;
 }
 
 QString Session::translated(const char* text) const {

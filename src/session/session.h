@@ -48,6 +48,9 @@ public:
     // The display unit (0 millimetres, 1 fractional inches, 2 decimal inches) becomes the DisplayUnits
     // setting; the materials list and the grids show their lengths in it.
     void SetDisplayUnits(int unit);
+    // Reads the edging codes anew (the edging list the parts grid, the optimizer and the edge editor look
+    // codes up in) and shows the parts with them. False, the user told, when they cannot be read.
+    bool ReloadEdgingCodes();
     // The translation of the user-interface texts; none leaves them in English.
     void setTranslator(Translator translate) { m_translate = std::move(translate); }
     const Translator& translator() const { return m_translate; }
@@ -138,7 +141,6 @@ private:
     void loadSavedPlanSettings(TMaterial& material);
     // The step after a part save: the part's material gets a line, and some line is selected.
     void onPartSaved(int materialId, const QString& name, double thickness);
-    void onEdgingsChanged();
     QString translated(const char* text) const;
 
     DataModule& m_data;

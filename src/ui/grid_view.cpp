@@ -8,6 +8,8 @@
 #include <QPolygon>
 #include <qdrawutil.h>
 
+#include <algorithm>
+
 GridView::GridView(QWidget* parent) : QTableView(parent) {
     setHorizontalHeader(new GridHeader(this));
     setItemDelegate(new GridDelegate(this));
@@ -113,13 +115,57 @@ int GridView::highlightedRow() const {
     return currentIndex().isValid() ? currentIndex().row() : -1;
 }
 
+int GridView::firstShownColumn() const {
+    if (!model()) return -1;
+    const QHeaderView* header = horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual)
+        if (const int column = header->logicalIndex(visual); !header->isSectionHidden(column)) return column;
+    return -1;
+}
+
 void GridView::setModel(QAbstractItemModel* model) {
-    disconnect(m_currentRowConnection);
+    for (const QMetaObject::Connection& c : std::as_const(m_recordConnections))
+        disconnect(c);
+    m_recordConnections.clear();
+    m_modelChanging = 0;
+    auto* records = qobject_cast<RecordModel*>(model);
+    if (records) {
+        // While the model moves, inserts or removes rows the view moves its current index by itself; that
+        // is no choice of the user's. Connected before the view's own handlers, so it is known in time.
+        const auto begin = [this] { ++m_modelChanging; };
+        const auto end = [this] { m_modelChanging = std::max(0, m_modelChanging - 1); };
+        m_recordConnections << connect(records, &QAbstractItemModel::rowsAboutToBeInserted, this, begin)
+                            << connect(records, &QAbstractItemModel::rowsInserted, this, end)
+                            << connect(records, &QAbstractItemModel::rowsAboutToBeRemoved, this, begin)
+                            << connect(records, &QAbstractItemModel::rowsRemoved, this, end)
+                            << connect(records, &QAbstractItemModel::rowsAboutToBeMoved, this, begin)
+                            << connect(records, &QAbstractItemModel::rowsMoved, this, end)
+                            << connect(records, &QAbstractItemModel::layoutAboutToBeChanged, this, begin)
+                            << connect(records, &QAbstractItemModel::layoutChanged, this, end)
+                            << connect(records, &QAbstractItemModel::modelAboutToBeReset, this, begin)
+                            << connect(records, &QAbstractItemModel::modelReset, this, end);
+    }
     QTableView::setModel(model);
-    // The fill follows the table's current record, wherever it is moved from.
-    if (auto* records = qobject_cast<RecordModel*>(model))
-        m_currentRowConnection =
-            connect(records, &RecordModel::currentRowChanged, viewport(), qOverload<>(&QWidget::update));
+    // The fill and the current index follow the table's current record, wherever it is moved from.
+    if (records) {
+        m_recordConnections << connect(records, &RecordModel::currentRowChanged, this,
+                                       [this] { followCurrentRecord(); });
+        m_recordConnections << connect(records, &QAbstractItemModel::modelReset, this,
+                                       [this] { followCurrentRecord(); });
+    }
+}
+
+void GridView::followCurrentRecord() {
+    viewport()->update();
+    const auto* records = qobject_cast<const RecordModel*>(model());
+    if (!records) return;
+    const int row = records->currentRow();
+    if (row < 0) return;
+    if (currentIndex().isValid() && currentIndex().row() == row) return;
+    const int column = currentIndex().isValid() ? currentIndex().column() : firstShownColumn();
+    if (column < 0) return;
+    selectionModel()->setCurrentIndex(model()->index(row, column),
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void GridView::keyReleaseEvent(QKeyEvent* event) {
@@ -130,6 +176,13 @@ void GridView::keyReleaseEvent(QKeyEvent* event) {
 void GridView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
     viewport()->update();
+    auto* records = qobject_cast<RecordModel*>(model());
+    if (!records || m_modelChanging > 0 || !current.isValid() || current.row() == records->currentRow())
+        return;
+    // Saving the row left may be refused; the grid then goes back to it once this change is over.
+    if (!records->setCurrentRow(current.row()))
+        QMetaObject::invokeMethod(
+            this, [this] { followCurrentRecord(); }, Qt::QueuedConnection);
 }
 
 GridDelegate::GridDelegate(GridView* grid) : QStyledItemDelegate(grid), m_grid(grid) {}

@@ -3,6 +3,7 @@
 // every row, tinted titles for chosen fields and a sort mark in the title of the sorted field.
 
 #include "data/column_widths.h"
+#include "data/sort_fields.h"
 
 #include <QColor>
 #include <QHash>
@@ -14,12 +15,6 @@
 #include <QTableView>
 
 #include <cstdlib>
-
-// The sort after a click on a title whose field has that tag: the sorted field turns the other way, any
-// other field sorts ascending. Positive ascending, negative descending.
-inline int NextSortColumn(int sortColumn, int clickedTag) {
-    return clickedTag == std::abs(sortColumn) ? -sortColumn : clickedTag;
-}
 
 class GridView : public QTableView {
     Q_OBJECT
@@ -64,6 +59,8 @@ public:
     void applyColumnWidths(const QList<ColumnWidth>& widths);
     // The row drawn as current: the record model's current row, else the row of the current index.
     int highlightedRow() const;
+    // The first column shown, in the order shown; -1 when none is.
+    int firstShownColumn() const;
 
     void setModel(QAbstractItemModel* model) override;
 
@@ -77,6 +74,10 @@ protected:
 
 private:
     void repaintAll();
+    // Over a record model the current index follows the current record, and a row the user moves to
+    // becomes the current record (when the pending edit of the row left cannot be saved, the grid
+    // returns to it).
+    void followCurrentRecord();
 
     bool m_customRow = true;
     QColor m_rowColor{221, 221, 221};
@@ -85,7 +86,8 @@ private:
     int m_sortColumn = 0;
     QList<QPixmap> m_sortMarks;
     QHash<QString, int> m_fieldTags;
-    QMetaObject::Connection m_currentRowConnection;
+    QList<QMetaObject::Connection> m_recordConnections;
+    int m_modelChanging = 0; // nested row changes of the record model under way
 };
 
 // Paints a data cell: the current-row fill under the usual content, then the row line.

@@ -2,6 +2,7 @@
 #include "ui/main_window.h"
 
 #include "ui/layout_panel.h"
+#include "ui/edging_window.h"
 #include "ui/materials_view.h"
 #include "ui/statistics_panel.h"
 #include "ui/strategy_panel.h"
@@ -130,6 +131,10 @@ void MainWindow::createActions() {
         makeAction(QStringLiteral("offcuts"), tr("Off Cuts"), {}, tr("Use the off cuts before full sheets"));
     offcuts->setCheckable(true);
     offcuts->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
+    QAction* edging = makeAction(QStringLiteral("edging"), QLatin1String(main_text::kEdgingItem),
+                                 Alt(Qt::Key_W), QLatin1String(main_text::kEdgingHint));
+    edging->setIconText(QLatin1String(main_text::kEdgingButton));
+    edging->setIcon(s->standardIcon(QStyle::SP_FileDialogContentsView));
     makeAction(QStringLiteral("restorePlans"), tr("Restore Plans"), {},
                tr("Optimize every material with its stored plan"));
     makeAction(QStringLiteral("clearSelected"), tr("Clear Selected"), {},
@@ -158,6 +163,7 @@ void MainWindow::createActions() {
         controls.offcuts = on;
         m_optimizer.setControls(controls);
     });
+    connect(edging, &QAction::triggered, this, &MainWindow::showEdging);
     connect(action(QStringLiteral("restorePlans")), &QAction::triggered, this,
             [this] { m_optimizer.RestorePlans(); });
     connect(action(QStringLiteral("clearSelected")), &QAction::triggered, this,
@@ -176,6 +182,9 @@ void MainWindow::createMenus() {
     file->addAction(action(QStringLiteral("deletePlan")));
     file->addSeparator();
     file->addAction(action(QStringLiteral("exit")));
+    QMenu* edit = menuBar()->addMenu(QLatin1String(main_text::kEditMenu));
+    edit->setObjectName(QStringLiteral("EditMenu"));
+    edit->addAction(action(QStringLiteral("edging")));
     QMenu* units = menuBar()->addMenu(tr("&Units"));
     units->setObjectName(QStringLiteral("UnitsMenu"));
     for (int i = 0; i < 3; ++i)
@@ -200,6 +209,8 @@ void MainWindow::createToolBar() {
     m_toolBar->addAction(action(QStringLiteral("batch")));
     m_toolBar->addAction(action(QStringLiteral("offcuts")));
     m_toolBar->addSeparator();
+    m_toolBar->addAction(action(QStringLiteral("edging")));
+    m_toolBar->widgetForAction(action(QStringLiteral("edging")))->setObjectName(QStringLiteral("EdgingBtn"));
     // The menu buttons drop down the same menus as the menu bar.
     const std::pair<const char*, QString> menuButtons[] = {{"UnitsMenu", tr("Units")},
                                                            {"StrategyMenu", tr("Strategy")}};
@@ -375,6 +386,7 @@ void MainWindow::updateCommands() {
     action(QStringLiteral("clearSelected"))->setEnabled(idle && selected >= 0 && list.at(selected).checked);
     action(QStringLiteral("clearAll"))->setEnabled(idle && hasJob);
     action(QStringLiteral("offcuts"))->setEnabled(idle);
+    action(QStringLiteral("edging"))->setEnabled(idle);
     for (int i = 0; i < kRuleCount<Strategy>; ++i)
         action(QStringLiteral("strategy%1").arg(i))->setEnabled(idle);
     action(QStringLiteral("cancel"))->setEnabled(!idle);
@@ -485,6 +497,13 @@ void MainWindow::openHelpFile() {
     }
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(help)))
         m_commands.app().prompter().inform(tr("The help file %1 could not be opened.").arg(help));
+}
+
+void MainWindow::showEdging() {
+    m_commands.Edging([this] {
+        EdgingWindow window(m_commands.app().session(), EdgingWindow::Mode::Edit, this);
+        if (window.load()) window.exec();
+    });
 }
 
 void MainWindow::showAbout() {

@@ -34,7 +34,7 @@ public:
     QWidget* page(const QString& name) const;
 
     // The commands by id: import, save, deletePlan, exit, units0..units2, strategy0..strategy3, optimize,
-    // batch, offcuts, restorePlans, clearSelected, clearAll, cancel, helpFile, about.
+    // batch, offcuts, edging, restorePlans, clearSelected, clearAll, cancel, helpFile, about.
     QAction* action(const QString& id) const { return m_actions.value(id); }
     MainCommands& commands() const { return m_commands; }
     QToolBar* mainToolBar() const { return m_toolBar; }
@@ -71,6 +71,7 @@ private:
     void runningChanged(bool running);
     void openHelpFile();
     void showAbout();
+    void showEdging();
 
     MainCommands& m_commands;
     OptimizeCommands& m_optimizer;

@@ -1,5 +1,7 @@
 #include "ui/named_windows.h"
 
+#include "ui/edge_part_dialog.h"
+#include "ui/edging_window.h"
 #include "ui/import_dialog.h"
 #include "ui/main_window.h"
 
@@ -7,6 +9,7 @@
 #include "data/data_folder.h"
 #include "session/app_startup.h"
 #include "session/main_commands.h"
+#include "session/session.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -52,6 +55,18 @@ QString FindExampleFile(const QString& name, const QStringList& startFolders) {
 const std::vector<NamedWindow>& NamedWindows() {
     static const std::vector<NamedWindow> windows = {
         {QStringLiteral("import"), CreateImportWindow},
+        {QStringLiteral("edging"),
+         [](MainWindow& w) -> QWidget* {
+             auto* window = new EdgingWindow(w.commands().app().session(), EdgingWindow::Mode::Edit, &w);
+             window->load();
+             return window;
+         }},
+        {QStringLiteral("edges"),
+         [](MainWindow& w) -> QWidget* {
+             auto* dialog = new EdgePartDialog(w.commands().app().session(), &w);
+             dialog->load();
+             return dialog;
+         }},
     };
     return windows;
 }

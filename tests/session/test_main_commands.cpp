@@ -255,6 +255,40 @@ TEST_F(MainCommandsTest, OpeningAJobStartsTheBatchWhenOptimizeOnOpenIsOnAndReset
         EXPECT_TRUE(lines().at(i).checked) << i;
 }
 
+TEST_F(MainCommandsTest, EdgingShowsTheWindowAndThenReadsTheEdgingCodesAnew) {
+    ASSERT_TRUE(commands->Start(partsFile("kitchen.csv")));
+    Session& session = startup->session();
+    EXPECT_EQ(session.edgingList().find("W1"), nullptr);
+    int shown = 0;
+    // Another program adds an edging while the window is open; its code is known afterwards.
+    const auto addEdging = [&] {
+        ++shown;
+        QSqlQuery q(startup->data().db());
+        ASSERT_TRUE(
+            q.exec("INSERT INTO [Edging] ([Code], [TH], [Thickness], [Color]) VALUES ('W1', 1, '1', 255)"));
+    };
+    EXPECT_TRUE(commands->Edging(addEdging));
+    EXPECT_EQ(shown, 1);
+    ASSERT_NE(session.edgingList().find("W1"), nullptr);
+    PartModel& parts = session.parts();
+    int banded = 0;
+    for (int row = 0; row < parts.rowCount(); ++row)
+        if (parts.value(row, PartModel::Edging).toString().startsWith("W1-")) {
+            ++banded;
+            EXPECT_EQ(parts.value(row, PartModel::Edge_1).toInt(), 255) << "the parts show the new code";
+        }
+    EXPECT_GT(banded, 0);
+
+    // Not while the session is busy: the user is told and no window opens.
+    prompter.asked.clear();
+    {
+        const SessionBusy busy(session);
+        EXPECT_FALSE(commands->Edging(addEdging));
+    }
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(prompter.textsOf(ScriptedPrompter::Kind::Inform), QStringList{kSessionBusyMessage});
+}
+
 TEST(MainWindowCaption, NamesTheProgramTheDatabaseTheVersionAndTheJob) {
     EXPECT_EQ(MainWindowCaption("voranta_shop.db", "2.0.1.142", "Miller Kitchen"),
               "Voranta - 'voranta_shop.db' - Version: 2.0.1.142 - Miller Kitchen");

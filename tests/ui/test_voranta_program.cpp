@@ -78,6 +78,22 @@ TEST_F(VorantaProgramTest, TheImportingDialogRendersOverTheFileOfTheCommandLine)
     EXPECT_GT(colours(image), 20);
 }
 
+TEST_F(VorantaProgramTest, TheEdgingWindowAndTheEdgeEditorRenderByName) {
+    const QString kitchen = QDir(tempPath()).filePath("kitchen.csv");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VORANTA_EXAMPLES "/kitchen_part_list_2.csv"), kitchen));
+    // The first run imports the job; the second shows its first part's edges.
+    const QStringList runs[] = {{"--screenshot", picture("edging.png"), "--page", "edging", kitchen},
+                                {"--screenshot", picture("edges.png"), "--page", "edges"}};
+    for (const QStringList& args : runs) {
+        const ProgramRun r = run(args);
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        const QImage image(args[1]);
+        ASSERT_FALSE(image.isNull()) << args[3].toStdString();
+        EXPECT_LT(image.width(), 957) << "the window alone, not the main window";
+        EXPECT_GT(colours(image), 10) << args[3].toStdString();
+    }
+}
+
 TEST_F(VorantaProgramTest, ASecondProgramPrintsTheMessageAndEndsWithOne) {
     ScriptedPrompter prompter;
     AppStartup first(prompter);
