@@ -5,11 +5,22 @@
 
 #include <utility>
 
+namespace {
+
+// The caption a command named on the holding prompter goes with what it passes on.
+QString passedCaption(const Prompter& holding, const Prompter& shown) {
+    return holding.caption().isEmpty() ? shown.caption() : holding.caption();
+}
+
+} // namespace
+
 void HoldingPrompter::inform(const QString& text) {
-    if (holding())
+    if (holding()) {
         m_held << text;
-    else
-        m_shown.inform(text);
+        return;
+    }
+    const PromptCaption named(m_shown, passedCaption(*this, m_shown));
+    m_shown.inform(text);
 }
 
 void HoldingPrompter::release() {
@@ -28,15 +39,18 @@ void HoldingPrompter::questionWhileHolding(const QString& text) const {
 
 bool HoldingPrompter::confirm(const QString& text) {
     questionWhileHolding(text);
+    const PromptCaption named(m_shown, passedCaption(*this, m_shown));
     return m_shown.confirm(text);
 }
 
 std::optional<QString> HoldingPrompter::askText(const QString& prompt, const QString& defaultText) {
     questionWhileHolding(prompt);
+    const PromptCaption named(m_shown, passedCaption(*this, m_shown));
     return m_shown.askText(prompt, defaultText);
 }
 
 int HoldingPrompter::choose(const QString& prompt, const QStringList& candidates, int current) {
     questionWhileHolding(prompt);
+    const PromptCaption named(m_shown, passedCaption(*this, m_shown));
     return m_shown.choose(prompt, candidates, current);
 }

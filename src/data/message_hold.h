@@ -6,8 +6,9 @@
 
 #include <QStringList>
 
-// Passes everything on to the prompter that shows it, except that while a hold is on, messages are kept
-// and shown in order once the last hold has ended. Questions are never held (their answer is needed at
+// Passes everything on to the prompter that shows it, under the caption named on either (this one's
+// first), except that while a hold is on, messages are kept and shown in order once the last hold has
+// ended. Questions are never held (their answer is needed at
 // once): they belong before the transaction opens.
 class HoldingPrompter final : public Prompter {
 public:
