@@ -7,9 +7,11 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class AppStartup;
+class JobsWindowState;
 class OptimizeCommands;
 
 // The texts of the window's own messages and questions.
@@ -21,7 +23,20 @@ inline constexpr char kImportFilter[] = "CSV files (*.csv);;Text files (*.txt);;
 inline constexpr char kChooseConfiguration[] = "Import configuration";
 inline constexpr char kNoConfiguration[] = "There is no import configuration to read the file with.";
 inline constexpr char kBatchSummary[] = "Batch Summary";
+inline constexpr char kJobsButton[] = "&Jobs";
+inline constexpr char kJobsMenuItem[] = "Manage &Jobs";
+inline constexpr char kJobsHint[] = "Add, rename, merge, delete and choose jobs";
+// Formatted with the number of filtered parts.
+inline constexpr char kClearFilterQuestion[] =
+    "This job has %d filtered parts. \n Would you like to Clear the Filter?";
 } // namespace main_text
+
+// How the Jobs command ended.
+enum class JobsOutcome {
+    Refused, // an optimization runs; the user was told
+    Kept,    // the job shown stays (the same job, its parts unchanged)
+    Loaded,  // another job, or none, was loaded, or the job's parts changed and it was loaded again
+};
 
 // The heading over the batch statistics: the job's note (ShowNote on) or the words "Batch Summary".
 struct BatchSummaryHeading {
@@ -52,6 +67,12 @@ public:
     // the import into the job named after the file (see ImportFile). No value when nothing was imported
     // because the user cancelled.
     std::optional<PartsImportResult> Import();
+    // "Jobs": runWindow shows the jobs window over its state and answers whether a job was chosen with OK.
+    // Refused while an optimization runs. While the window is open the materials list stays the one of the
+    // job shown. Afterwards the job chosen with OK is current, else the job current before (none when it
+    // was deleted). When that job has filtered parts the user is asked whether to clear the filter. The
+    // job is loaded when it is not the job shown before or its parts changed meanwhile.
+    JobsOutcome ManageJobs(const std::function<bool(JobsWindowState&)>& runWindow);
     // A parts file into the job named after it (its name without the extension): an existing job is
     // replaced only when the user confirms; without a stored configuration to use the user chooses one.
     // Failures are told to the user and leave the job shown as it was; an import that stored rows loads
