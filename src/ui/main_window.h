@@ -32,9 +32,10 @@ public:
     static QStringList pageNames();
     QWidget* page(const QString& name) const;
 
-    // The commands by id: import, save, deletePlan, exit, units0..units2, strategy0..strategy3, optimize,
-    // batch, offcuts, restorePlans, clearSelected, clearAll, cancel, helpFile, about.
+    // The commands by id: jobs, import, save, deletePlan, exit, units0..units2, strategy0..strategy3,
+    // optimize, batch, offcuts, restorePlans, clearSelected, clearAll, cancel, helpFile, about.
     QAction* action(const QString& id) const { return m_actions.value(id); }
+    MainCommands& commands() const { return m_commands; }
     QToolBar* mainToolBar() const { return m_toolBar; }
     StrategyPanel* strategyPanel() const { return m_strategy; }
     StatisticsPanel* statistics() const { return m_statistics; }
@@ -66,6 +67,7 @@ private:
     void updateChecks();
     void updateCaption();
     void runningChanged(bool running);
+    void manageJobs();
     void openHelpFile();
     void showAbout();
 
