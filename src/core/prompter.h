@@ -9,6 +9,12 @@
 #include <utility>
 #include <vector>
 
+// The texts of the database chooser.
+namespace prompt_text {
+inline constexpr char kChangeDatabase[] = "Change Database";
+inline constexpr char kSetDatabase[] = "Set Database";
+} // namespace prompt_text
+
 class Prompter {
 public:
     virtual ~Prompter() = default;
@@ -20,6 +26,11 @@ public:
     virtual std::optional<QString> askText(const QString& prompt, const QString& defaultText) = 0;
     // One of the candidates, with current preselected; the index chosen or -1 when the user cancels.
     virtual int choose(const QString& prompt, const QStringList& candidates, int current = 0) = 0;
+    // The database to open at start-up among names (each without ".db"), current preselected: the index
+    // chosen, or -1 when the user cancels. A prompter without a chooser of its own asks with choose().
+    virtual int chooseDatabase(const QStringList& names, int current) {
+        return choose(QString::fromLatin1(prompt_text::kChangeDatabase), names, current);
+    }
     // An existing file to read, browsing from folder; filter as "CSV files (*.csv)". No value when the user
     // cancels. A prompter that cannot show files answers as a user who cancels.
     virtual std::optional<QString> askOpenFile(const QString& /*prompt*/, const QString& /*folder*/,

@@ -65,8 +65,7 @@ DatabaseChoice ChooseDatabase(const DataFolder& folder, const SetupConfig& confi
         name =
             choice.candidates.size() == 1 ? QString::fromLatin1(kDefaultDatabaseName) : configuredOrDefault;
     } else if (choice.candidates.size() > 1) {
-        const int picked =
-            prompter.choose(QStringLiteral("Change Database"), choice.candidates, choice.preselected);
+        const int picked = prompter.chooseDatabase(choice.candidates, choice.preselected);
         if (picked >= 0 && picked < choice.candidates.size()) {
             choice.chosenName = choice.candidates[picked] + kDbSuffix;
             name = choice.chosenName;

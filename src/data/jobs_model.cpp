@@ -49,6 +49,10 @@ bool isDate(int column) {
 bool isBits(int column) {
     return column == JobsModel::Bits || column == JobsModel::Bits2;
 }
+bool isNumber(int column) {
+    return isBits(column) || column == JobsModel::ProjectId || column == JobsModel::Parts ||
+           column == JobsModel::Filtered;
+}
 
 } // namespace
 
@@ -64,6 +68,8 @@ void JobsModel::follow(JobStore& store) {
 }
 
 bool JobsModel::refresh() {
+    // What waits in a row is kept, or, when it cannot be, dropped (the failure was told).
+    if (isEditing() && !saveEdit()) cancelEdit();
     beginResetModel();
     m_rows.clear();
     m_error.clear();
@@ -164,6 +170,10 @@ QVariant JobsModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case IsCurrentJobRole:
         return m_currentJobId != 0 && m_rows[index.row()][ProjectId].toInt() == m_currentJobId;
+    case Qt::TextAlignmentRole:
+        // Numbers line up on their last digit.
+        if (isNumber(index.column())) return QVariant(int(Qt::AlignRight | Qt::AlignVCenter));
+        return {};
     case Qt::DisplayRole:
         if (isDate(index.column())) {
             const QDateTime when = QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
@@ -190,7 +200,8 @@ Qt::ItemFlags JobsModel::flags(const QModelIndex& index) const {
 }
 
 bool JobsModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable) || index.row() >= m_rows.size())
+        return false;
     QVariant stored = value.toString();
     if (isBits(index.column())) {
         bool ok = false;
@@ -204,18 +215,83 @@ bool JobsModel::setData(const QModelIndex& index, const QVariant& value, int rol
             return false;
         }
     }
+    if (isEditing() && index.row() == editRow()) {
+        // Waits for Save.
+        m_rows[index.row()][index.column()] = stored;
+        emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+        return true;
+    }
+    if (isEditing() && !saveEdit()) return false;
+    if (!saveCell(index.row(), index.column(), stored)) return false;
+    m_rows[index.row()][index.column()] = stored;
+    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    return true;
+}
+
+bool JobsModel::saveCell(int row, int column, const QVariant& stored) {
     m_error.clear();
     QSqlQuery query(m_db);
-    query.prepare(QStringLiteral("UPDATE [Project] SET [%1] = ? WHERE [ProjectID] = ?")
-                      .arg(kFieldNames[index.column()]));
+    query.prepare(
+        QStringLiteral("UPDATE [Project] SET [%1] = ? WHERE [ProjectID] = ?").arg(kFieldNames[column]));
     query.bindValue(0, stored);
-    query.bindValue(1, m_rows[index.row()][ProjectId]);
+    query.bindValue(1, m_rows[row][ProjectId]);
     if (!query.exec()) {
         m_error = QStringLiteral("Cannot save the job: ") + query.lastError().text();
         emit databaseFailed(m_error);
         return false;
     }
-    m_rows[index.row()][index.column()] = stored;
-    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
     return true;
+}
+
+bool JobsModel::beginEdit(int row) {
+    if (row < 0 || row >= m_rows.size()) return false;
+    const int id = m_rows[row][ProjectId].toInt();
+    if (m_editId == id) return true;
+    if (isEditing() && !saveEdit()) return false;
+    m_editId = id;
+    m_editOriginal = m_rows[row];
+    emit editingChanged(true);
+    return true;
+}
+
+bool JobsModel::saveEdit() {
+    if (!isEditing()) return true;
+    const int row = editRow();
+    if (row < 0) {
+        // The job is gone; nothing is left to save.
+        endEdit();
+        return true;
+    }
+    m_error.clear();
+    QSqlQuery query(m_db);
+    query.prepare(
+        QStringLiteral("UPDATE [Project] SET [Note] = ?, [Bits] = ?, [Bits2] = ? WHERE [ProjectID] = ?"));
+    const QVariantList& values = m_rows[row];
+    query.bindValue(0, values[Note]);
+    query.bindValue(1, values[Bits]);
+    query.bindValue(2, values[Bits2]);
+    query.bindValue(3, m_editId);
+    if (!query.exec()) {
+        m_error = QStringLiteral("Cannot save the job: ") + query.lastError().text();
+        emit databaseFailed(m_error);
+        return false;
+    }
+    endEdit();
+    return true;
+}
+
+void JobsModel::cancelEdit() {
+    if (!isEditing()) return;
+    const int row = editRow();
+    if (row >= 0) {
+        m_rows[row] = m_editOriginal;
+        emit dataChanged(index(row, 0), index(row, ColumnCount - 1), {Qt::DisplayRole, Qt::EditRole});
+    }
+    endEdit();
+}
+
+void JobsModel::endEdit() {
+    m_editId = 0;
+    m_editOriginal.clear();
+    emit editingChanged(false);
 }

@@ -44,9 +44,21 @@ public:
     // Columns: caption (DisplayRole), tooltip (ToolTipRole) and width (ColumnWidthRole).
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    // Note, Bits and Bits2 are edited in place and saved at once; names change only through renaming. A
-    // value that is no whole number for the bits is refused with editRefused, never with a dialog.
+    // Note, Bits and Bits2 are edited in place; names change only through renaming. A typed value is saved
+    // at once, unless its row is in edit mode (below). A value that is no whole number for the bits is
+    // refused with editRefused, never with a dialog.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+    // Edit mode of one row, as the window's Edit, Save and Cancel drive it: the row's typed values wait in
+    // the list until saveEdit() writes them in one statement, or cancelEdit() shows the stored ones again.
+    // Beginning to edit another row, typing into another row and reading the list again save the waiting
+    // row first. A failed save keeps the row in edit mode (databaseFailed says why).
+    bool beginEdit(int row);
+    bool saveEdit();
+    void cancelEdit();
+    bool isEditing() const { return m_editId != 0; }
+    // The row in edit mode; -1 when none is.
+    int editRow() const { return m_editId != 0 ? rowOf(m_editId) : -1; }
     // A title click: the column's ascending or descending field list.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
@@ -55,9 +67,13 @@ signals:
     void editRefused(int row, int column, const QString& message);
     // The jobs could not be read, or a cell not saved; the message says why (also in errorString()).
     void databaseFailed(const QString& message);
+    // A row went into edit mode or left it.
+    void editingChanged(bool editing);
 
 private:
     void applyOrder();
+    bool saveCell(int row, int column, const QVariant& stored);
+    void endEdit();
 
     QSqlDatabase m_db;
     QList<QVariantList> m_rows; // values by Column
@@ -65,4 +81,6 @@ private:
     QString m_sortFields;
     QString m_error;
     int m_currentJobId = 0;
+    int m_editId = 0;            // the job whose row is in edit mode
+    QVariantList m_editOriginal; // that row as stored
 };

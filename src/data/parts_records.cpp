@@ -3,7 +3,9 @@
 
 #include "core/units.h"
 #include "data/job_store.h"
+#include "data/sql_savepoint.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -49,6 +51,22 @@ int CountMarkedParts(const QSqlDatabase& db, int projectId, PartMark mark) {
             ? QStringLiteral("SELECT COUNT(*) FROM [Parts] WHERE [ProjectID] = ? AND [Flag] = 1")
             : QStringLiteral("SELECT COUNT(*) FROM [Parts] WHERE [ProjectID] = ? AND [Option] = 1");
     return countOf(db, sql, {projectId});
+}
+
+bool ClearPartMarks(const QSqlDatabase& db, int projectId, PartMark mark, QString* error) {
+    const auto fail = [error](const QString& why) {
+        if (error) *error = QStringLiteral("Cannot clear the parts' marks: ") + why;
+        return false;
+    };
+    SqlSavepoint savepoint(db);
+    if (!savepoint.isActive()) return fail(savepoint.errorString());
+    QSqlQuery query(db);
+    const QString sql = mark == PartMark::Flag
+                            ? QStringLiteral("UPDATE [Parts] SET [Flag] = 0 WHERE [ProjectID] = ?")
+                            : QStringLiteral("UPDATE [Parts] SET [Option] = 0 WHERE [ProjectID] = ?");
+    if (!run(query, sql, {projectId})) return fail(query.lastError().text());
+    if (!savepoint.commit()) return fail(savepoint.errorString());
+    return true;
 }
 
 std::optional<MaterialRow> ReadMaterialRow(const QSqlDatabase& db, int materialId) {

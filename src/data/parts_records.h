@@ -14,6 +14,9 @@ QString NextPartID(const QSqlDatabase& db, int projectId);
 enum class PartMark { Flag, Option };
 // The parts of a job whose Flag (filtered) or Option (selected) is set; -1 when the database fails.
 int CountMarkedParts(const QSqlDatabase& db, int projectId, PartMark mark);
+// Clears that mark on every part of the job, all or nothing: the filter is cleared (Flag) or nothing is
+// selected any more (Option). False when the database fails (error says why).
+bool ClearPartMarks(const QSqlDatabase& db, int projectId, PartMark mark, QString* error = nullptr);
 
 struct MaterialRow {
     QString name;

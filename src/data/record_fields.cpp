@@ -28,6 +28,8 @@ QVariant ColumnHeaderData(const ColumnHeader& header, const QString& name, int r
         return header.tooltip.empty() ? QVariant() : QVariant(text(header.tooltip));
     case ColumnWidthRole:
         return header.width;
+    case FieldNameRole:
+        return name;
     default:
         return {};
     }

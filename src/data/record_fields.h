@@ -22,9 +22,12 @@ enum class FieldKind {
 // The header role of a column's width (an int): the width a grid gives the column at first, in average
 // character widths of the grid's font; 0 for a column a grid leaves hidden unless the user asks for it.
 inline constexpr int ColumnWidthRole = Qt::UserRole + 50;
+// The header role of a column's field name (a QString) as sort keys and tinted titles name it; a grid over
+// a model that is no RecordModel finds its fields by it, whatever language the captions are in.
+inline constexpr int FieldNameRole = Qt::UserRole + 51;
 
 // How a grid shows a column: the title's caption (Qt::DisplayRole), its width (ColumnWidthRole) and the
-// title's tooltip (Qt::ToolTipRole).
+// title's tooltip (Qt::ToolTipRole); the field's name comes with FieldNameRole.
 struct ColumnHeader {
     std::string_view caption; // empty: the column's name
     int width = 0;

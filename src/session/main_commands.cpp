@@ -6,6 +6,8 @@
 
 #include "core/prompter.h"
 #include "data/data_folder.h"
+#include "data/jobs_window_state.h"
+#include "data/parts_records.h"
 #include "import/import_config.h"
 #include "import/import_dialog_state.h"
 
@@ -58,6 +60,49 @@ bool MainCommands::LoadJob() {
     emit jobLoaded();
     m_optimizer.JobOpened();
     return read;
+}
+
+JobsOutcome MainCommands::ManageJobs(const std::function<bool(JobsWindowState&)>& runWindow) {
+    Session& session = m_app.session();
+    Prompter& prompter = m_app.prompter();
+    if (m_optimizer.running() || session.busy()) {
+        prompter.inform(QLatin1String(kSessionBusyMessage));
+        return JobsOutcome::Refused;
+    }
+    DataModule& data = m_app.data();
+    const int before = data.currentJobId();
+    bool partsChanged = false;
+    {
+        // Jobs added, merged or deleted in the window do not rebuild the list of the job shown.
+        const Session::OwnMaterialsList ownList(session);
+        JobsWindowState window(m_app.jobs());
+        session.setJobsActions(&window);
+        const bool chosen = runWindow(window);
+        session.setJobsActions(nullptr);
+        if (!chosen) window.restorePreviousJob();
+        partsChanged = window.partsChanged(data.currentJobId());
+    }
+
+    const int now = data.currentJobId();
+    bool filterCleared = false;
+    if (now > 0) {
+        const int filtered = CountMarkedParts(data.db(), now, PartMark::Flag);
+        if (filtered > 0 && prompter.confirm(QString::asprintf(main_text::kClearFilterQuestion, filtered))) {
+            QString error;
+            filterCleared = ClearPartMarks(data.db(), now, PartMark::Flag, &error);
+            if (!filterCleared) prompter.inform(error);
+        }
+    }
+    if (now != before || partsChanged) {
+        LoadJob();
+        return JobsOutcome::Loaded;
+    }
+    // The job shown stays; its parts show their flags anew.
+    if (filterCleared && session.parts().isActive()) {
+        session.parts().refresh();
+        session.parts().CountFiltered();
+    }
+    return JobsOutcome::Kept;
 }
 
 std::optional<PartsImportResult> MainCommands::Import() {

@@ -13,6 +13,7 @@
 
 class AppStartup;
 class ImportDialogState;
+class JobsWindowState;
 class OptimizeCommands;
 
 // The texts of the window's own messages and questions.
@@ -28,7 +29,20 @@ inline constexpr char kEdgingButton[] = "Edging";
 inline constexpr char kEdgingItem[] = "&Edging";
 inline constexpr char kEdgingHint[] = "The edgings: their codes, colours, thicknesses and costs";
 inline constexpr char kEditMenu[] = "&Edit";
+inline constexpr char kJobsButton[] = "&Jobs";
+inline constexpr char kJobsMenuItem[] = "Manage &Jobs";
+inline constexpr char kJobsHint[] = "Add, rename, merge, delete and choose jobs";
+// Formatted with the number of filtered parts.
+inline constexpr char kClearFilterQuestion[] =
+    "This job has %d filtered parts. \n Would you like to Clear the Filter?";
 } // namespace main_text
+
+// How the Jobs command ended.
+enum class JobsOutcome {
+    Refused, // an optimization runs; the user was told
+    Kept,    // the job shown stays (the same job, its parts unchanged)
+    Loaded,  // another job, or none, was loaded, or the job's parts changed and it was loaded again
+};
 
 // The heading over the batch statistics: the job's note (ShowNote on) or the words "Batch Summary".
 struct BatchSummaryHeading {
@@ -63,6 +77,12 @@ public:
     // the import into the job named after the file (see ImportFile). No value when nothing was imported
     // because the user cancelled.
     std::optional<PartsImportResult> Import();
+    // "Jobs": runWindow shows the jobs window over its state and answers whether a job was chosen with OK.
+    // Refused while an optimization runs. While the window is open the materials list stays the one of the
+    // job shown. Afterwards the job chosen with OK is current, else the job current before (none when it
+    // was deleted). When that job has filtered parts the user is asked whether to clear the filter. The
+    // job is loaded when it is not the job shown before or its parts changed meanwhile.
+    JobsOutcome ManageJobs(const std::function<bool(JobsWindowState&)>& runWindow);
     // A parts file into the job named after it (its name without the extension): an existing job is
     // replaced only when the user confirms; when the file needs the Importing dialog (ShowImport on, or
     // no configuration last used) it is shown, else, without one, the user chooses a configuration by name.

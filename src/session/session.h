@@ -118,9 +118,9 @@ signals:
     // opening a job (OptimizeCommands::JobOpened).
     void jobReloaded(Session::PartsRead result);
 
-private:
-    friend class SessionBusy;
-    // While alive, a reset of the job leaves the materials list to the caller, which builds it itself.
+public:
+    // While alive, a reset of the job leaves the materials list to the caller, which builds it itself (the
+    // import; the jobs window, after which the main window loads the job chosen).
     class OwnMaterialsList {
     public:
         explicit OwnMaterialsList(Session& session) : m_session(session) { ++m_session.m_ownListDepth; }
@@ -131,6 +131,9 @@ private:
     private:
         Session& m_session;
     };
+
+private:
+    friend class SessionBusy;
     // The job was opened anew: the last optimization's lists go and the materials list is rebuilt, or
     // marked to be rebuilt when the session is no longer busy.
     void onJobReset();

@@ -103,7 +103,9 @@ QList<QPixmap> GridView::defaultSortMarks() {
 
 QString GridView::fieldName(int column) const {
     if (const auto* records = qobject_cast<const RecordModel*>(model())) return records->columnName(column);
-    return model() ? model()->headerData(column, Qt::Horizontal).toString() : QString();
+    if (!model()) return {};
+    const QVariant name = model()->headerData(column, Qt::Horizontal, FieldNameRole);
+    return name.isValid() ? name.toString() : model()->headerData(column, Qt::Horizontal).toString();
 }
 
 int GridView::fieldTag(int column) const {

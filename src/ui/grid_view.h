@@ -50,7 +50,7 @@ public:
     // The sort tag of each field by name; a field not named has tag 0 and never shows a mark.
     void setFieldTags(const QHash<QString, int>& tags);
 
-    // The column's field: the record model's column name, else the title text.
+    // The column's field: the record model's column name, else the title's FieldNameRole, else its text.
     QString fieldName(int column) const;
     int fieldTag(int column) const;
     // Each column's field and width, in the model's column order.

@@ -1,6 +1,8 @@
 // Dialogs for the questions of domain code, and the unattended answers.
 #include "ui/gui_prompter.h"
 
+#include "ui/change_database_dialog.h"
+
 #include "session/main_commands.h"
 
 #include <QApplication>
@@ -42,6 +44,12 @@ int GuiPrompter::choose(const QString& prompt, const QStringList& candidates, in
     const QString chosen = QInputDialog::getItem(
         owner(), title(), prompt, candidates, std::clamp(current, 0, int(candidates.size()) - 1), false, &ok);
     return ok ? int(candidates.indexOf(chosen)) : -1;
+}
+
+int GuiPrompter::chooseDatabase(const QStringList& names, int current) {
+    if (names.isEmpty()) return -1;
+    ChangeDatabaseDialog dialog(names, current, owner());
+    return dialog.exec() == QDialog::Accepted ? dialog.chosen() : -1;
 }
 
 std::optional<QString> GuiPrompter::askOpenFile(const QString& prompt, const QString& folder,

@@ -15,6 +15,8 @@ public:
     bool confirm(const QString& text) override;
     std::optional<QString> askText(const QString& prompt, const QString& defaultText) override;
     int choose(const QString& prompt, const QStringList& candidates, int current = 0) override;
+    // The "Change Database" window.
+    int chooseDatabase(const QStringList& names, int current) override;
     std::optional<QString> askOpenFile(const QString& prompt, const QString& folder,
                                        const QString& filter) override;
     std::optional<int> askInteger(const QString& prompt, int value, int minimum, int maximum) override;

@@ -3,6 +3,7 @@
 
 #include "ui/layout_panel.h"
 #include "ui/edging_window.h"
+#include "ui/jobs_dialog.h"
 #include "ui/materials_view.h"
 #include "ui/statistics_panel.h"
 #include "ui/strategy_panel.h"
@@ -88,6 +89,13 @@ QAction* MainWindow::makeAction(const QString& id, const QString& text, const QK
 
 void MainWindow::createActions() {
     QStyle* s = style();
+    QAction* jobs = makeAction(QStringLiteral("jobs"), QString::fromUtf8(main_text::kJobsMenuItem),
+                               Alt(Qt::Key_J), QString::fromUtf8(main_text::kJobsHint));
+    jobs->setObjectName(QStringLiteral("OpenItem"));
+    // The tool button's caption; its "&" would claim Alt+J a second time.
+    jobs->setIconText(QString::fromUtf8(main_text::kJobsButton).remove(QLatin1Char('&')));
+    jobs->setIcon(s->standardIcon(QStyle::SP_DirIcon));
+    connect(jobs, &QAction::triggered, this, &MainWindow::manageJobs);
     makeAction(QStringLiteral("import"), tr("&Import"), Alt(Qt::Key_I),
                tr("Import a parts file into the job named after it"))
         ->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
@@ -177,6 +185,7 @@ void MainWindow::createActions() {
 
 void MainWindow::createMenus() {
     QMenu* file = menuBar()->addMenu(tr("&File"));
+    file->addAction(action(QStringLiteral("jobs")));
     file->addAction(action(QStringLiteral("import")));
     file->addAction(action(QStringLiteral("save")));
     file->addAction(action(QStringLiteral("deletePlan")));
@@ -202,6 +211,8 @@ void MainWindow::createToolBar() {
     m_toolBar = addToolBar(tr("Commands"));
     m_toolBar->setObjectName(QStringLiteral("MainToolBar"));
     m_toolBar->setMovable(false);
+    m_toolBar->addAction(action(QStringLiteral("jobs")));
+    m_toolBar->widgetForAction(action(QStringLiteral("jobs")))->setObjectName(QStringLiteral("OpenBtn"));
     m_toolBar->addAction(action(QStringLiteral("import")));
     m_toolBar->addAction(action(QStringLiteral("save")));
     m_toolBar->addSeparator();
@@ -377,6 +388,7 @@ void MainWindow::updateCommands() {
     const bool hasLines = m_commands.hasMaterials();
     MaterialsList& list = m_commands.app().session().materialsList();
     const int selected = list.selected();
+    action(QStringLiteral("jobs"))->setEnabled(idle);
     action(QStringLiteral("import"))->setEnabled(idle);
     action(QStringLiteral("save"))->setEnabled(idle && hasJob);
     action(QStringLiteral("deletePlan"))->setEnabled(idle && selected >= 0 && list.at(selected).planStored);
@@ -485,6 +497,15 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     JobDatabase& database = m_commands.app().database();
     if (!database.saveSettings()) m_commands.app().prompter().inform(database.errorString());
     event->accept();
+}
+
+void MainWindow::manageJobs() {
+    m_commands.ManageJobs([this](JobsWindowState& state) {
+        JobsDialog dialog(state, this);
+        return dialog.exec() == QDialog::Accepted;
+    });
+    updateCaption();
+    updateCommands();
 }
 
 void MainWindow::openHelpFile() {

@@ -33,8 +33,8 @@ public:
     static QStringList pageNames();
     QWidget* page(const QString& name) const;
 
-    // The commands by id: import, save, deletePlan, exit, units0..units2, strategy0..strategy3, optimize,
-    // batch, offcuts, edging, restorePlans, clearSelected, clearAll, cancel, helpFile, about.
+    // The commands by id: jobs, import, save, deletePlan, exit, units0..units2, strategy0..strategy3,
+    // optimize, batch, offcuts, edging, restorePlans, clearSelected, clearAll, cancel, helpFile, about.
     QAction* action(const QString& id) const { return m_actions.value(id); }
     MainCommands& commands() const { return m_commands; }
     QToolBar* mainToolBar() const { return m_toolBar; }
@@ -69,6 +69,7 @@ private:
     void updateChecks();
     void updateCaption();
     void runningChanged(bool running);
+    void manageJobs();
     void openHelpFile();
     void showAbout();
     void showEdging();

@@ -1,12 +1,16 @@
 #include "ui/named_windows.h"
 
+#include "ui/change_database_dialog.h"
 #include "ui/edge_part_dialog.h"
 #include "ui/edging_window.h"
 #include "ui/import_dialog.h"
+#include "ui/jobs_dialog.h"
 #include "ui/main_window.h"
 
 #include "core/prompter.h"
 #include "data/data_folder.h"
+#include "data/database_choice.h"
+#include "data/jobs_window_state.h"
 #include "session/app_startup.h"
 #include "session/main_commands.h"
 #include "session/session.h"
@@ -32,6 +36,20 @@ QWidget* CreateImportWindow(MainWindow& window) {
         return nullptr;
     }
     return CreateImportDialog(window.commands(), file, &window);
+}
+
+QWidget* jobsWindow(MainWindow& window) {
+    auto* state = new JobsWindowState(window.commands().app().jobs());
+    auto* dialog = new JobsDialog(*state, &window);
+    state->setParent(dialog);
+    return dialog;
+}
+
+QWidget* databaseChooser(MainWindow& window) {
+    AppStartup& app = window.commands().app();
+    const QStringList names = ListDatabases(app.folder().path());
+    const int current = int(names.indexOf(QFileInfo(app.database().databasePath()).completeBaseName()));
+    return new ChangeDatabaseDialog(names, qMax(0, current), &window);
 }
 
 } // namespace
@@ -67,6 +85,8 @@ const std::vector<NamedWindow>& NamedWindows() {
              dialog->load();
              return dialog;
          }},
+        {QStringLiteral("jobs"), jobsWindow},
+        {QStringLiteral("database"), databaseChooser},
     };
     return windows;
 }

@@ -53,6 +53,14 @@ TEST_F(JobsModelTest, EachJobShowsItsPartsAndFilteredParts) {
         EXPECT_EQ(model.index(row, JobsModel::Filtered).data(), c.filtered) << c.id;
     }
     EXPECT_EQ(model.headerData(JobsModel::Filtered, Qt::Horizontal), "Filtered");
+    // Numbers line up on the right, texts and dates on the left.
+    for (int column = 0; column < JobsModel::ColumnCount; ++column) {
+        const bool number = column == JobsModel::ProjectId || column == JobsModel::Parts ||
+                            column == JobsModel::Filtered || column == JobsModel::Bits ||
+                            column == JobsModel::Bits2;
+        const QVariant alignment = model.index(0, column).data(Qt::TextAlignmentRole);
+        EXPECT_EQ(alignment.isValid() && (alignment.toInt() & Qt::AlignRight), number) << column;
+    }
     // Dates show as dates and sort as stored.
     EXPECT_EQ(model.index(model.rowOf(4), JobsModel::Created).data().toDateTime(),
               QDateTime(QDate(2020, 1, 1), QTime(8, 0)));

@@ -93,6 +93,10 @@ TEST_F(ModelHeadersTest, TheGridsShowTheColumnsTheySortAndEditBy) {
     EXPECT_EQ(shown(jobs), (std::set<QString>{"ID", "Name", "Note", "Created", "Modified", "Parts",
                                               "Filtered", "Bits", "Bits2"}));
     EXPECT_EQ(captionOf(jobs, JobsModel::Filtered), "Filtered");
+    // The fields behind the titles, as sort keys and tinted titles name them, whatever the caption says.
+    EXPECT_EQ(jobs.headerData(JobsModel::Created, Qt::Horizontal, FieldNameRole), "Create_Date");
+    EXPECT_EQ(jobs.headerData(JobsModel::ProjectId, Qt::Horizontal, FieldNameRole), "ProjectID");
+    EXPECT_EQ(edgings.headerData(EdgingModel::FullName, Qt::Horizontal, FieldNameRole), "FullName");
 }
 
 } // namespace

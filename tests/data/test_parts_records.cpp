@@ -51,6 +51,32 @@ TEST_F(PartsRecordsTest, MarkedPartsAreCountedPerJob) {
     EXPECT_EQ(CountMarkedParts(db(), 8, PartMark::Flag), 0);
 }
 
+TEST_F(PartsRecordsTest, ClearingAMarkClearsItOnEveryPartOfTheJobAndNothingElse) {
+    for (const PartMark mark : {PartMark::Flag, PartMark::Option}) {
+        Exec(db(), "DELETE FROM [Parts]");
+        addPart("001", {{"Flag", 1}, {"Option", 1}});
+        addPart("002", {{"Flag", 1}});
+        addPart("003", {{"Option", 1}});
+        addPart("004", {{"ProjectID", 7}, {"Flag", 1}, {"Option", 1}});
+        const PartMark other = mark == PartMark::Flag ? PartMark::Option : PartMark::Flag;
+        QString error;
+        ASSERT_TRUE(ClearPartMarks(db(), 1, mark, &error)) << error.toStdString();
+        EXPECT_EQ(CountMarkedParts(db(), 1, mark), 0);
+        EXPECT_EQ(CountMarkedParts(db(), 1, other), 2) << "the other mark stays";
+        EXPECT_EQ(CountMarkedParts(db(), 7, mark), 1) << "another job keeps its marks";
+    }
+
+    // A write the database refuses is reported and changes nothing.
+    ASSERT_EQ(CountMarkedParts(db(), 1, PartMark::Flag), 2);
+    Exec(db(), "CREATE TRIGGER [locked] BEFORE UPDATE OF [Flag] ON [Parts] WHEN OLD.[PartID] = '002' "
+               "BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    QString error;
+    EXPECT_FALSE(ClearPartMarks(db(), 1, PartMark::Flag, &error));
+    EXPECT_TRUE(error.contains("locked")) << error.toStdString();
+    EXPECT_EQ(CountMarkedParts(db(), 1, PartMark::Flag), 2)
+        << "the part before the refused one keeps its flag";
+}
+
 TEST_F(PartsRecordsTest, MaterialThicknessReadsTheThicknessTextAndZeroWhenMissing) {
     const int oak = addMaterial("Oak", "18.5");
     const int junk = addMaterial("Junk", "eighteen");

@@ -4,6 +4,8 @@
 #include "data_test_support.h"
 
 #include "ui/import_dialog.h"
+#include "ui/grid_view.h"
+#include "ui/jobs_dialog.h"
 #include "ui/main_window.h"
 #include "ui/materials_view.h"
 #include "ui/statistics_panel.h"
@@ -11,6 +13,7 @@
 #include "ui/voranta_app.h"
 
 #include "core/prompter.h"
+#include "data/jobs_window_state.h"
 #include "session/app_startup.h"
 #include "session/main_commands.h"
 #include "session/optimize_commands.h"
@@ -26,6 +29,9 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -50,6 +56,36 @@ protected:
         return *app;
     }
     MainWindow& window() { return *app->window(); }
+    // The kitchen example imported a second time as the job "garage", which is then shown.
+    void importGarage() {
+        const QString file = QDir(tempPath()).filePath("garage.csv");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VORANTA_EXAMPLES "/kitchen_part_list_2.csv"), file));
+        ASSERT_TRUE(app->commands()->ImportFile(file).has_value());
+        ASSERT_EQ(app->commands()->jobName(), "garage");
+    }
+    // Runs drive on the jobs window once it is shown modally; drive must close it.
+    void whenJobsWindowShows(std::function<void(JobsDialog&)> drive) {
+        auto* poll = new QTimer(&window());
+        auto tries = std::make_shared<int>(0);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, drive, tries] {
+            auto* jobs = qobject_cast<JobsDialog*>(QApplication::activeModalWidget());
+            if (!jobs && ++*tries < 500) return;
+            poll->stop();
+            poll->deleteLater();
+            if (jobs)
+                drive(*jobs);
+            else
+                ADD_FAILURE() << "the jobs window was not shown";
+        });
+        poll->start(10);
+    }
+    // The row of a job in the jobs window's grid.
+    static QModelIndex rowOf(JobsDialog& jobs, const QString& name) {
+        JobsModel& model = jobs.state().model();
+        for (int row = 0; row < model.rowCount(); ++row)
+            if (model.nameAt(row) == name) return model.index(row, JobsModel::Name);
+        return {};
+    }
     MaterialsList& lines() { return app->startup().session().materialsList(); }
     QStringList labelTexts(const StatisticsPanel::Labels& labels) const {
         QStringList texts;
@@ -280,6 +316,65 @@ TEST_F(MainWindowTest, EscapeDuringABatchStopsItAndEveryMaterialKeepsItsResult) 
     EXPECT_FALSE(window().trialProgress()->isVisible());
     EXPECT_TRUE(window().action("batch")->isEnabled());
     EXPECT_TRUE(window().hintLabel()->text().contains("cancelled"));
+}
+
+TEST_F(MainWindowTest, AltJShowsTheJobsWindowAndTheJobChosenWithSelectIsLoaded) {
+    start({kitchenFile()});
+    importGarage();
+    QAction* jobs = window().action("jobs");
+    ASSERT_NE(jobs, nullptr);
+    EXPECT_EQ(jobs->objectName(), "OpenItem");
+    EXPECT_EQ(jobs->text(), "Manage &Jobs");
+    EXPECT_NE(window().mainToolBar()->findChild<QToolButton*>("OpenBtn"), nullptr);
+    EXPECT_EQ(window().mainToolBar()->findChild<QToolButton*>("OpenBtn")->text(), "Jobs");
+
+    bool shownOnGarage = false;
+    whenJobsWindowShows([&](JobsDialog& dialog) {
+        shownOnGarage = dialog.state().model().nameAt(dialog.grid()->currentIndex().row()) == "garage";
+        const QModelIndex kitchen = rowOf(dialog, "kitchen");
+        QTest::mouseClick(dialog.grid()->viewport(), Qt::LeftButton, {},
+                          dialog.grid()->visualRect(kitchen).center());
+        QTest::mouseClick(dialog.selectButton(), Qt::LeftButton);
+    });
+    QTest::keyClick(&window(), Qt::Key_J, Qt::AltModifier);
+    EXPECT_TRUE(shownOnGarage);
+    EXPECT_EQ(app->commands()->jobName(), "kitchen");
+    EXPECT_EQ(window().jobNameLabel()->text(), "kitchen");
+    EXPECT_TRUE(window().windowTitle().endsWith(" - kitchen")) << window().windowTitle().toStdString();
+    EXPECT_EQ(lines().count(), 4);
+    EXPECT_EQ(app->startup().data().settings().get<"ProjectName">(), "kitchen");
+}
+
+TEST_F(MainWindowTest, ClosingTheJobsWindowKeepsTheJobShown) {
+    start({kitchenFile()});
+    importGarage();
+    ASSERT_TRUE(app->optimizer()->Batch());
+    ASSERT_TRUE(app->optimizer()->waitForFinished());
+    const TMaterial* shown = app->optimizer()->current();
+    ASSERT_NE(shown, nullptr);
+    const QStringList batch = labelTexts(window().statistics()->batchLabels());
+
+    prompter.texts.push_back(QStringLiteral("Attic"));
+    whenJobsWindowShows([&](JobsDialog& dialog) {
+        // A job added (and so current in the window), then another row chosen, then Close.
+        QTest::mouseClick(dialog.toolButton("JobsAddBtn"), Qt::LeftButton);
+        QTest::mouseClick(dialog.grid()->viewport(), Qt::LeftButton, {},
+                          dialog.grid()->visualRect(rowOf(dialog, "kitchen")).center());
+        QTest::mouseClick(dialog.closeButton(), Qt::LeftButton);
+    });
+    window().action("jobs")->trigger();
+    EXPECT_EQ(app->commands()->jobName(), "garage");
+    EXPECT_EQ(window().jobNameLabel()->text(), "garage");
+    EXPECT_EQ(app->startup().data().settings().get<"ProjectName">(), "garage");
+    EXPECT_EQ(app->optimizer()->current(), shown);
+    EXPECT_EQ(labelTexts(window().statistics()->batchLabels()), batch);
+    EXPECT_EQ(lines().count(), 4);
+
+    // While an optimization runs the command is disabled.
+    ASSERT_TRUE(app->optimizer()->Batch());
+    EXPECT_FALSE(window().action("jobs")->isEnabled());
+    app->optimizer()->waitForFinished();
+    EXPECT_TRUE(window().action("jobs")->isEnabled());
 }
 
 } // namespace

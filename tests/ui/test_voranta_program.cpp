@@ -63,6 +63,14 @@ TEST_F(VorantaProgramTest, AScreenshotRunOpensTheJobWritesThePictureAndEnds) {
     ASSERT_FALSE(layout.isNull());
     EXPECT_LT(layout.height(), image.height());
     EXPECT_GT(colours(layout), 10);
+
+    // A window besides the main window's pages, for the job opened.
+    const ProgramRun jobs = run({"--screenshot", picture("jobs.png"), "--page", "jobs"});
+    ASSERT_EQ(jobs.code, 0) << jobs.err.toStdString();
+    const QImage jobsWindow(picture("jobs.png"));
+    ASSERT_FALSE(jobsWindow.isNull());
+    EXPECT_GE(jobsWindow.width(), 600);
+    EXPECT_GT(colours(jobsWindow), 10);
 }
 
 TEST_F(VorantaProgramTest, TheImportingDialogRendersOverTheFileOfTheCommandLine) {
