@@ -1,9 +1,11 @@
 // Batch benchmark: a parts file imported into a fresh database, then every material optimized with "Pack
-// Tightest" as the Batch command does, serial and on every core; prints the median of the batch times.
+// Tightest" as the Batch command does, serial and on every core; prints the median of the batch times. Then
+// the saw's cut sequences of every sheet of the result, and the median time to derive them all.
 #include "core/prompter.h"
 #include "data/data_folder.h"
 #include "data/data_module.h"
 #include "data/job_database.h"
+#include "optimizer/cut_sequence.h"
 #include "session/optimize_commands.h"
 #include "session/session.h"
 
@@ -66,7 +68,8 @@ int main(int argc, char** argv) {
                 session.materialsList().at(i).strategy.reset(); // every line takes the controls' strategy
             QElapsedTimer timer;
             timer.start();
-            if (!commands.Batch()) return 1;
+            // The command runs on the pool and reports its end to this thread's event loop.
+            if (!commands.Batch() || !commands.waitForFinished()) return 1;
             times.push_back(timer.nsecsElapsed() / 1e6);
         }
         const ResultStatistics total = commands.batchStatistics();
@@ -76,5 +79,26 @@ int main(int argc, char** argv) {
             "batch Pack Tightest, %d material(s), %d pieces, %d sheets: median %.1f ms on %d thread(s)\n",
             session.materialsList().count(), pieces, sheets, median(times), threads);
     }
+
+    std::vector<double> times;
+    size_t cutSheets = 0, cuts = 0;
+    for (int r = 0; r < repeats; ++r) {
+        cutSheets = cuts = 0;
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < session.materialsList().count(); ++i) {
+            std::vector<SheetCuts> sheetCuts;
+            QString error;
+            if (!RunCutSequences(*session.materialsList().at(i).run, sheetCuts, &error)) {
+                std::fprintf(stderr, "bench_batch: %s\n", qPrintable(error));
+                return 1;
+            }
+            cutSheets += sheetCuts.size();
+            for (const SheetCuts& s : sheetCuts)
+                cuts += s.cuts.size();
+        }
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::printf("cut sequences of %zu sheet(s), %zu cuts: median %.2f ms\n", cutSheets, cuts, median(times));
     return pieces > 0 ? 0 : 1;
 }

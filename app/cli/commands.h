@@ -27,12 +27,14 @@ extern const CliCommand kRulesCommand;
 int RulesCommand(const QStringList& args);
 extern const CliCommand kDrawersCommand;
 int DrawersCommand(const QStringList& args);
-// optimize: one material or every material of a job; stats: the job's stored plans restored; plans: list or
-// delete stored plans.
+// optimize: one material or every material of a job; stats: the job's stored plans restored; cuts: the saw's
+// cuts of their sheets; plans: list or delete stored plans.
 extern const CliCommand kOptimizeCommand;
 int OptimizeCommand(const QStringList& args);
 extern const CliCommand kStatsCommand;
 int StatsCommand(const QStringList& args);
+extern const CliCommand kCutsCommand;
+int CutsCommand(const QStringList& args);
 extern const CliCommand kPlansCommand;
 int PlansCommand(const QStringList& args);
 // sheets list|add, offcuts add, edgings add: the stock, entered as the grids enter it.

@@ -25,9 +25,10 @@ const Entry kCommands[] = {
     {&kDbCommand, DbCommand},           {&kJobsCommand, JobsCommand},
     {&kJobCommand, JobCommand},         {&kRulesCommand, RulesCommand},
     {&kDrawersCommand, DrawersCommand}, {&kOptimizeCommand, OptimizeCommand},
-    {&kStatsCommand, StatsCommand},     {&kPlansCommand, PlansCommand},
-    {&kSheetsCommand, SheetsCommand},   {&kOffcutsCommand, OffcutsCommand},
-    {&kEdgingsCommand, EdgingsCommand}, {&kImportCommand, ImportCommand},
+    {&kStatsCommand, StatsCommand},     {&kCutsCommand, CutsCommand},
+    {&kPlansCommand, PlansCommand},     {&kSheetsCommand, SheetsCommand},
+    {&kOffcutsCommand, OffcutsCommand}, {&kEdgingsCommand, EdgingsCommand},
+    {&kImportCommand, ImportCommand},
 };
 
 QString overview() {

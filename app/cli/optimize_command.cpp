@@ -1,11 +1,12 @@
-// voranta-cli optimize, stats and plans: optimizing a job of the database, restoring its stored plans and
-// managing them, with every figure the main window's statistic labels show.
+// voranta-cli optimize, stats, cuts and plans: optimizing a job of the database, restoring its stored plans
+// and managing them, with every figure the main window's statistic labels show and the saw's cuts.
 #include "cli_interrupt.h"
 #include "cli_text.h"
 #include "commands.h"
 #include "open_jobs.h"
 
 #include "core/interrupt.h"
+#include "optimizer/cut_sequence.h"
 #include "optimizer/plan_store.h"
 #include "session/optimize_commands.h"
 #include "session/session.h"
@@ -61,6 +62,9 @@ constexpr CliOption kOptimizeOptions[] = {
 };
 
 constexpr CliOption kStatsOptions[] = {kJobOption, kOffcutsOption, kJsonOption};
+
+constexpr CliOption kCutsOptions[] = {kJobOption, kMaterialOption, kThicknessOption, kOffcutsOption,
+                                      kJsonOption};
 
 constexpr CliOption kPlansOptions[] = {kJobOption, kMaterialOption, kThicknessOption};
 
@@ -304,6 +308,66 @@ void printJson(const QString& job, OpenSession& open) {
     std::fputc('\n', stdout);
 }
 
+// The saw's cuts of every sheet of the materials shown (one line, or all with -1).
+struct MaterialCuts {
+    const TMaterial* material;
+    std::vector<SheetCuts> sheets;
+};
+
+const char* axisName(CutAxis axis) {
+    return axis == CutAxis::X ? "x" : "y";
+}
+
+void printCutsText(const QString& job, const std::vector<MaterialCuts>& materials, LengthUnit unit) {
+    auto length = [unit](double mm) { return FormatLength(unit, mm); };
+    std::printf("job %s\n", shown(job).constData());
+    for (const MaterialCuts& mc : materials) {
+        const TMaterial& m = *mc.material;
+        std::printf("\n%s%s\n", shown(m.DisplayText(unit)).constData(), m.checked ? "" : ": not optimized");
+        for (const SheetCuts& s : mc.sheets) {
+            std::printf("  sheet %d%s %s x %s, trim %s, kerf %s: %zu cut(s)\n", s.sheet + 1,
+                        s.offCut ? " (off cut)" : "", shown(length(s.saw.length)).constData(),
+                        shown(length(s.saw.width)).constData(), shown(length(s.saw.trim)).constData(),
+                        shown(length(s.saw.kerf)).constData(), s.cuts.size());
+            for (const SawCut& c : s.cuts)
+                std::printf("    %4d  %s %-10s %s %s .. %s\n", c.n, axisName(c.axis),
+                            shown(length(c.at)).constData(),
+                            axisName(c.axis == CutAxis::X ? CutAxis::Y : CutAxis::X),
+                            shown(length(c.from)).constData(), shown(length(c.to)).constData());
+        }
+    }
+}
+
+void printCutsJson(const QString& job, const std::vector<MaterialCuts>& materials) {
+    QJsonArray list;
+    for (const MaterialCuts& mc : materials) {
+        QJsonArray sheets;
+        for (const SheetCuts& s : mc.sheets) {
+            QJsonArray cuts;
+            for (const SawCut& c : s.cuts)
+                cuts.append(QJsonObject{{"n", c.n},
+                                        {"axis", QLatin1String(axisName(c.axis))},
+                                        {"at", c.at},
+                                        {"from", c.from},
+                                        {"to", c.to}});
+            sheets.append(QJsonObject{{"sheet", s.sheet + 1},
+                                      {"offcut", s.offCut},
+                                      {"length", s.saw.length},
+                                      {"width", s.saw.width},
+                                      {"trim", s.saw.trim},
+                                      {"kerf", s.saw.kerf},
+                                      {"cuts", cuts}});
+        }
+        list.append(QJsonObject{{"name", mc.material->name},
+                                {"thickness", mc.material->thickness},
+                                {"optimized", mc.material->checked},
+                                {"sheets", sheets}});
+    }
+    const QJsonObject root{{"job", job}, {"materials", list}};
+    std::fputs(QJsonDocument(root).toJson(QJsonDocument::Compact).constData(), stdout);
+    std::fputc('\n', stdout);
+}
+
 // Runs a command of the optimizer with progress on a terminal and Ctrl+C cancelling it.
 bool runCancellable(OpenSession& open, const std::function<bool()>& command) {
     OptimizeCommands& commands = open.commands();
@@ -351,6 +415,14 @@ const CliCommand kOptimizeCommand{
 const CliCommand kStatsCommand{"stats", "[--job JOB] [--offcuts] [--json]",
                                "Restores the job's stored plans and prints their figures. Reads only.",
                                kStatsOptions};
+
+const CliCommand kCutsCommand{
+    "cuts", "[--job JOB] [--material NAME [--thickness MM]] [--offcuts] [--json]",
+    "Restores the job's stored plans, as stats does, and prints the through cuts that free every piece of "
+    "each sheet, in the order the saw makes them: the trim first, then strips and the strips within them. "
+    "An x cut lies across the length at x, a y cut along it at y; the saw's kerf runs from there up by its "
+    "width. Positions are on the untrimmed sheet; in --json in mm. Reads only.",
+    kCutsOptions};
 
 const CliCommand kPlansCommand{"plans",
                                "[list] [--job JOB] [--material NAME [--thickness MM]]\n"
@@ -418,6 +490,44 @@ int StatsCommand(const QStringList& args) {
     }());
     runCancellable(open, [&] { return waitFor(open.commands(), open.commands().RestorePlans()); });
     return finish("stats", open, o);
+}
+
+int CutsCommand(const QStringList& args) {
+    Options o;
+    int exitCode = 0;
+    if (!readOptions(kCutsCommand, args, o, exitCode)) return exitCode;
+    OpenSession open;
+    if (!open.open("cuts", o, true)) return InterruptRequested() ? Cancelled("cuts") : 2;
+    const int line = open.line("cuts", o);
+    if (line == -2) return 2;
+    open.commands().setControls([&] {
+        OptimizerControls c = open.commands().controls();
+        c.offcuts = o.offcuts;
+        return c;
+    }());
+    runCancellable(open, [&] { return waitFor(open.commands(), open.commands().RestorePlans()); });
+    if (open.commands().wasCancelled() || InterruptRequested()) return Cancelled("cuts");
+
+    const MaterialsList& list = open.session().materialsList();
+    std::vector<MaterialCuts> materials;
+    for (int i = 0; i < list.count(); ++i) {
+        if (line >= 0 && i != line) continue;
+        const TMaterial& m = list.at(i);
+        MaterialCuts mc{&m, {}};
+        QString error;
+        if (m.checked && !RunCutSequences(*m.run, mc.sheets, &error)) {
+            std::fprintf(stderr, "voranta-cli cuts: %s: %s\n", shown(m.name).constData(),
+                         shown(error).constData());
+            return 3;
+        }
+        materials.push_back(std::move(mc));
+    }
+    const QString job = open.data().currentJobName();
+    if (o.json)
+        printCutsJson(job, materials);
+    else
+        printCutsText(job, materials, open.data().lengthUnit());
+    return 0;
 }
 
 int PlansCommand(const QStringList& args) {
