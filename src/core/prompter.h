@@ -9,6 +9,14 @@
 #include <utility>
 #include <vector>
 
+// The buttons of the dialogs a prompter shows, passed through the translation.
+namespace prompt_text {
+inline constexpr char kYes[] = "&Yes";
+inline constexpr char kNo[] = "&No";
+inline constexpr char kOk[] = "OK";
+inline constexpr char kCancel[] = "Cancel";
+} // namespace prompt_text
+
 class Prompter {
 public:
     virtual ~Prompter() = default;

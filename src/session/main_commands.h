@@ -21,6 +21,14 @@ inline constexpr char kImportFilter[] = "CSV files (*.csv);;Text files (*.txt);;
 inline constexpr char kChooseConfiguration[] = "Import configuration";
 inline constexpr char kNoConfiguration[] = "There is no import configuration to read the file with.";
 inline constexpr char kBatchSummary[] = "Batch Summary";
+inline constexpr char kImportedHint[] = "%1: %2 part rows imported into job %3";
+inline constexpr char kJobShownHint[] = "The job shown";
+inline constexpr char kCancelledHint[] = "Optimization cancelled; the last results are kept";
+inline constexpr char kHelpFileMissing[] = "The help file %1 is not there.";
+inline constexpr char kHelpFileFailed[] = "The help file %1 could not be opened.";
+inline constexpr char kAboutTitle[] = "About Voranta";
+inline constexpr char kAboutText[] = "<b>Voranta</b><br>Panel-cutting optimizer<br>Version %1<br><br>"
+                                     "Database: %2<br>Data folder: %3";
 } // namespace main_text
 
 // The heading over the batch statistics: the job's note (ShowNote on) or the words "Batch Summary".
@@ -80,6 +88,8 @@ signals:
 
 private:
     std::optional<QString> chooseConfiguration();
+    // One of the texts above as the session's translation shows it.
+    QString translated(const char* text) const;
 
     AppStartup& m_app;
     OptimizeCommands& m_optimizer;
