@@ -9,8 +9,13 @@
 #include <utility>
 #include <vector>
 
-// The texts of the database chooser.
+// The texts of the dialogs a prompter shows (the buttons pass through the translation) and of the database
+// chooser.
 namespace prompt_text {
+inline constexpr char kYes[] = "&Yes";
+inline constexpr char kNo[] = "&No";
+inline constexpr char kOk[] = "OK";
+inline constexpr char kCancel[] = "Cancel";
 inline constexpr char kChangeDatabase[] = "Change Database";
 inline constexpr char kSetDatabase[] = "Set Database";
 } // namespace prompt_text

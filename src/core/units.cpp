@@ -336,7 +336,7 @@ bool UseSquareFeet(LengthUnit unit, bool metricArea) {
 
 QString FormatArea(bool useSquareFeet, bool parenthesised, double squareMm, const Translator& translate) {
     const double value = useSquareFeet ? squareMm / SquareMillimetresPerSquareFoot : squareMm / 1e6;
-    QString word = useSquareFeet ? QStringLiteral("sq ft") : QStringLiteral("sq M");
+    QString word = QLatin1String(useSquareFeet ? units_text::kSquareFeet : units_text::kSquareMetres);
     if (translate) word = translate(word);
     const QString number = FormatNumberPattern(value, "#,##0.00");
     if (parenthesised) return u'(' + number + QLatin1String(" )") + word;

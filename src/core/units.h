@@ -63,6 +63,15 @@ bool ReadDecimal(QStringView text, double& value);
 // Areas show in square feet unless the unit is millimetres and metric areas are wanted.
 bool UseSquareFeet(LengthUnit unit, bool metricArea);
 
+// The unit words of lengths and areas, each passed through the translation where shown.
+namespace units_text {
+inline constexpr char kSquareFeet[] = "sq ft";
+inline constexpr char kSquareMetres[] = "sq M";
+inline constexpr char kFeet[] = "feet";
+inline constexpr char kMetres[] = "Meters";
+} // namespace units_text
+
+// Gives the text to show for an English text of the program (the translation, or the text itself).
 using Translator = std::function<QString(const QString&)>;
 // "12.50 sq ft" or, parenthesised, "(12.50 )sq ft"; square metres read "sq M". The unit word is passed
 // through translate when one is given.

@@ -190,7 +190,14 @@ QVariant JobsModel::data(const QModelIndex& index, int role) const {
 
 QVariant JobsModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount) return {};
-    return ColumnHeaderData(kHeaders[section], kFieldNames[section], role);
+    return m_titles.apply(section, role, ColumnHeaderData(kHeaders[section], kFieldNames[section], role));
+}
+
+bool JobsModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) {
+    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount) return false;
+    if (!m_titles.set(section, role, value)) return false;
+    emit headerDataChanged(orientation, section, section);
+    return true;
 }
 
 Qt::ItemFlags JobsModel::flags(const QModelIndex& index) const {

@@ -43,6 +43,9 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     // Columns: caption (DisplayRole), tooltip (ToolTipRole) and width (ColumnWidthRole).
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // A column's title (Qt::DisplayRole) in place of its caption, as a translation gives it.
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                       int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     // Note, Bits and Bits2 are edited in place; names change only through renaming. A typed value is saved
     // at once, unless its row is in edit mode (below). A value that is no whole number for the bits is
@@ -76,6 +79,7 @@ private:
     void endEdit();
 
     QSqlDatabase m_db;
+    ColumnTitles m_titles;
     QList<QVariantList> m_rows; // values by Column
     QList<SortField> m_order;
     QString m_sortFields;

@@ -2,6 +2,7 @@
 // The columns of a record table described as data (stored fields, derived columns, their grid titles), and
 // the readers that turn stored values into numbers whatever an older program or an import left in them.
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 
@@ -36,6 +37,28 @@ struct ColumnHeader {
 
 // A column's header data for a role; null for other roles.
 QVariant ColumnHeaderData(const ColumnHeader& header, const QString& name, int role);
+
+// Titles a window gave columns in place of their captions (a translation, through setHeaderData).
+class ColumnTitles {
+public:
+    // The title set for the column in Qt::DisplayRole, else the table's data.
+    QVariant apply(int section, int role, QVariant fromTable) const {
+        if (role == Qt::DisplayRole) {
+            const auto set = m_titles.constFind(section);
+            if (set != m_titles.constEnd()) return *set;
+        }
+        return fromTable;
+    }
+    // Whether a title of that role for that column is kept; only titles are.
+    bool set(int section, int role, const QVariant& title) {
+        if (role != Qt::DisplayRole) return false;
+        m_titles.insert(section, title.toString());
+        return true;
+    }
+
+private:
+    QHash<int, QString> m_titles;
+};
 
 struct FieldSpec {
     int column; // the model's column number; equal to the position in its table

@@ -300,7 +300,14 @@ QVariant RecordModel::headerData(int section, Qt::Orientation orientation, int r
     const ColumnHeader& header = section < storedColumnCount()
                                      ? field(section).header
                                      : m_spec.derived[std::size_t(section - storedColumnCount())].header;
-    return ColumnHeaderData(header, columnName(section), role);
+    return m_titles.apply(section, role, ColumnHeaderData(header, columnName(section), role));
+}
+
+bool RecordModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) {
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) return false;
+    if (!m_titles.set(section, role, value)) return false;
+    emit headerDataChanged(orientation, section, section);
+    return true;
 }
 
 Qt::ItemFlags RecordModel::flags(const QModelIndex& index) const {

@@ -103,6 +103,9 @@ public:
     // Columns: the caption (DisplayRole), the tooltip (ToolTipRole) and the width (ColumnWidthRole) of the
     // column's field table. Rows: the row number.
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // A column's title (Qt::DisplayRole) in place of its caption, as a translation gives it.
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                       int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     // Typed input: lengths in the display unit, costs as currency, numbers checked. Bad input is refused
     // with editRefused and leaves the value unchanged; no dialog is opened here.
@@ -178,6 +181,7 @@ private:
 
     DataModule& m_data;
     TableSpec m_spec;
+    ColumnTitles m_titles;
     QStringList m_fieldNames;
     QString m_selectSql, m_insertSql, m_updateSql, m_deleteSql;
     std::vector<Record> m_rows;

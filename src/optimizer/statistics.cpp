@@ -56,20 +56,20 @@ ResultStatistics BatchStatistics(const std::vector<const TMaterial*>& materials)
 QString WasteText(double usedArea, double partsArea, const Translator& translate) {
     if (usedArea <= 0) return {};
     return FormatNumberPattern(WasteFraction(usedArea, partsArea) * 100, "#.0") + QStringLiteral("% ") +
-           Word("Waste", translate);
+           Word(statistics_text::kWaste, translate);
 }
 
 QString SheetsText(int sheets, const Translator& translate) {
-    return QString::number(sheets) + QLatin1Char(' ') + Word("sheet(s)", translate);
+    return QString::number(sheets) + QLatin1Char(' ') + Word(statistics_text::kSheets, translate);
 }
 
 QString PartsText(int parts, const Translator& translate) {
-    return QString::number(parts) + QLatin1Char(' ') + Word("part(s)", translate);
+    return QString::number(parts) + QLatin1Char(' ') + Word(statistics_text::kParts, translate);
 }
 
 QString SecondsText(int milliseconds, const Translator& translate) {
     return FormatNumberPattern(milliseconds / 1000.0, "0.000") + QLatin1Char(' ') +
-           Word("seconds", translate);
+           Word(statistics_text::kSeconds, translate);
 }
 
 QString CostText(double cost) {

@@ -32,6 +32,14 @@ ResultStatistics MaterialStatistics(const TMaterial& material);
 // Sums over the materials; the waste cost adds each material's own waste cost.
 ResultStatistics BatchStatistics(const std::vector<const TMaterial*>& materials);
 
+// The words of the statistic labels, each passed through the translation.
+namespace statistics_text {
+inline constexpr char kWaste[] = "Waste";
+inline constexpr char kSheets[] = "sheet(s)";
+inline constexpr char kParts[] = "part(s)";
+inline constexpr char kSeconds[] = "seconds";
+} // namespace statistics_text
+
 // The texts of the statistic labels.
 struct StatisticTexts {
     QString waste;     // "12.5% Waste", empty when nothing was used

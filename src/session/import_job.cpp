@@ -46,8 +46,7 @@ bool Session::ConfirmImportIntoJob(const QString& jobName) {
     if (!jobs.jobExists(jobName)) return jobs.errorString().isEmpty();
     return m_data.prompter().confirm(
         QStringLiteral("%1 %2 %3")
-            .arg(translated("Job"), jobName,
-                 translated("already exists. Do you want to continue with the import?")));
+            .arg(translated(session_text::kJob), jobName, translated(session_text::kJobExistsContinue)));
 }
 
 PartsImportResult Session::ImportPartsFile(const QString& file, const QString& jobName,

@@ -54,9 +54,9 @@ MaterialResolution Session::AddMissingMaterial(const QString& name, double thick
     // One pass over the pattern, so that a '%' in the name is taken as it is.
     m_data.prompter().inform(
         QStringLiteral("%1 %2 - %3 %4\n%5")
-            .arg(translated("Material"), FormatLength(m_data.lengthUnit(), thickness), name,
-                 translated("Does not exist."),
-                 translated(autoAdd ? "Material will be automatically added." : "Please add material.")));
+            .arg(translated(session_text::kMaterial), FormatLength(m_data.lengthUnit(), thickness), name,
+                 translated(session_text::kDoesNotExist),
+                 translated(autoAdd ? session_text::kWillBeAdded : session_text::kPleaseAdd)));
     if (!autoAdd) return {MaterialLookup::Refused, 0};
     // Looked for again and added inside one write transaction: another program importing or opening a job
     // at the same time may have added it since, and must not add it a second time.

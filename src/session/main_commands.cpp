@@ -179,7 +179,7 @@ std::optional<PartsImportResult> MainCommands::ImportFile(const QString& file) {
         if (result.status == PartsImportResult::MaterialStopped) prompter.inform(result.error);
         if (!result.warnings.isEmpty()) prompter.inform(result.warnings.join(QLatin1Char('\n')));
         m_app.data().settings().set<"ImportName">(result.configName);
-        emit hint(QStringLiteral("%1: %2 part rows imported into job %3")
+        emit hint(translated(main_text::kImportedHint)
                       .arg(QFileInfo(file).fileName())
                       .arg(result.rows)
                       .arg(result.jobName));
@@ -226,7 +226,13 @@ bool MainCommands::hasMaterials() const {
 
 BatchSummaryHeading MainCommands::batchSummaryHeading() const {
     if (m_app.data().settings().get<"ShowNote">()) return {m_noteText, true};
-    return {QLatin1String(main_text::kBatchSummary), false};
+    return {translated(main_text::kBatchSummary), false};
+}
+
+QString MainCommands::translated(const char* text) const {
+    const QString english = QString::fromLatin1(text);
+    const Translator& translate = m_app.session().translator();
+    return translate ? translate(english) : english;
 }
 
 QList<ColumnWidth> MainCommands::partsGridWidths() const {

@@ -35,6 +35,14 @@ inline constexpr char kJobsHint[] = "Add, rename, merge, delete and choose jobs"
 // Formatted with the number of filtered parts.
 inline constexpr char kClearFilterQuestion[] =
     "This job has %d filtered parts. \n Would you like to Clear the Filter?";
+inline constexpr char kImportedHint[] = "%1: %2 part rows imported into job %3";
+inline constexpr char kJobShownHint[] = "The job shown";
+inline constexpr char kCancelledHint[] = "Optimization cancelled; the last results are kept";
+inline constexpr char kHelpFileMissing[] = "The help file %1 is not there.";
+inline constexpr char kHelpFileFailed[] = "The help file %1 could not be opened.";
+inline constexpr char kAboutTitle[] = "About Voranta";
+inline constexpr char kAboutText[] = "<b>Voranta</b><br>Panel-cutting optimizer<br>Version %1<br><br>"
+                                     "Database: %2<br>Data folder: %3";
 } // namespace main_text
 
 // How the Jobs command ended.
@@ -129,6 +137,8 @@ private:
     std::optional<QString> chooseConfiguration();
     // The dialog over the file; error is set when the file cannot be shown.
     std::optional<QString> showImportDialog(const QString& file, QString& error);
+    // One of the texts above as the session's translation shows it.
+    QString translated(const char* text) const;
 
     AppStartup& m_app;
     OptimizeCommands& m_optimizer;

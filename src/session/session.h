@@ -24,6 +24,16 @@
 inline constexpr char kSessionBusyMessage[] =
     "Voranta is busy optimizing; wait for it to finish or cancel it.";
 
+// The pieces of the session's own messages, each passed through the translation.
+namespace session_text {
+inline constexpr char kJob[] = "Job";
+inline constexpr char kJobExistsContinue[] = "already exists. Do you want to continue with the import?";
+inline constexpr char kMaterial[] = "Material";
+inline constexpr char kDoesNotExist[] = "Does not exist.";
+inline constexpr char kWillBeAdded[] = "Material will be automatically added.";
+inline constexpr char kPleaseAdd[] = "Please add material.";
+} // namespace session_text
+
 class Session : public QObject, public PlacementStatus {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 #include "ui/gui_prompter.h"
 
 #include "ui/change_database_dialog.h"
+#include "ui/translate_forms.h"
 
 #include "session/main_commands.h"
 
@@ -10,8 +11,19 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <cstdio>
+
+namespace {
+
+// The buttons of an input dialog in the program's language.
+void NameButtons(QInputDialog& dialog) {
+    dialog.setOkButtonText(UiText(prompt_text::kOk));
+    dialog.setCancelButtonText(UiText(prompt_text::kCancel));
+}
+
+} // namespace
 
 QWidget* GuiPrompter::owner() const {
     QWidget* active = QApplication::activeWindow();
@@ -19,31 +31,45 @@ QWidget* GuiPrompter::owner() const {
 }
 
 QString GuiPrompter::title() const {
-    return caption().isEmpty() ? QString::fromLatin1(main_text::kProductName) : caption();
+    return caption().isEmpty() ? UiText(main_text::kProductName) : UiText(caption());
 }
 
 void GuiPrompter::inform(const QString& text) {
-    QMessageBox::information(owner(), title(), text);
+    QMessageBox box(QMessageBox::Information, title(), UiText(text), QMessageBox::Ok, owner());
+    box.button(QMessageBox::Ok)->setText(UiText(prompt_text::kOk));
+    box.exec();
 }
 
 bool GuiPrompter::confirm(const QString& text) {
-    return QMessageBox::question(owner(), title(), text, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::Yes) == QMessageBox::Yes;
+    QMessageBox box(QMessageBox::Question, title(), UiText(text), QMessageBox::Yes | QMessageBox::No,
+                    owner());
+    box.setDefaultButton(QMessageBox::Yes);
+    box.button(QMessageBox::Yes)->setText(UiText(prompt_text::kYes));
+    box.button(QMessageBox::No)->setText(UiText(prompt_text::kNo));
+    return box.exec() == QMessageBox::Yes;
 }
 
 std::optional<QString> GuiPrompter::askText(const QString& prompt, const QString& defaultText) {
-    bool ok = false;
-    const QString text = QInputDialog::getText(owner(), title(), prompt, QLineEdit::Normal, defaultText, &ok);
-    if (!ok) return std::nullopt;
-    return text;
+    QInputDialog dialog(owner());
+    dialog.setWindowTitle(title());
+    dialog.setLabelText(UiText(prompt));
+    dialog.setTextValue(defaultText);
+    NameButtons(dialog);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue();
 }
 
 int GuiPrompter::choose(const QString& prompt, const QStringList& candidates, int current) {
     if (candidates.isEmpty()) return -1;
-    bool ok = false;
-    const QString chosen = QInputDialog::getItem(
-        owner(), title(), prompt, candidates, std::clamp(current, 0, int(candidates.size()) - 1), false, &ok);
-    return ok ? int(candidates.indexOf(chosen)) : -1;
+    QInputDialog dialog(owner());
+    dialog.setWindowTitle(title());
+    dialog.setLabelText(UiText(prompt));
+    dialog.setComboBoxItems(candidates);
+    dialog.setComboBoxEditable(false);
+    dialog.setTextValue(candidates.at(std::clamp(current, 0, int(candidates.size()) - 1)));
+    NameButtons(dialog);
+    if (dialog.exec() != QDialog::Accepted) return -1;
+    return int(candidates.indexOf(dialog.textValue()));
 }
 
 int GuiPrompter::chooseDatabase(const QStringList& names, int current) {
@@ -54,21 +80,26 @@ int GuiPrompter::chooseDatabase(const QStringList& names, int current) {
 
 std::optional<QString> GuiPrompter::askOpenFile(const QString& prompt, const QString& folder,
                                                 const QString& filter) {
-    const QString file = QFileDialog::getOpenFileName(owner(), prompt, folder, filter);
+    const QString file = QFileDialog::getOpenFileName(owner(), UiText(prompt), folder, UiText(filter));
     if (file.isEmpty()) return std::nullopt;
     return file;
 }
 
 std::optional<int> GuiPrompter::askInteger(const QString& prompt, int value, int minimum, int maximum) {
-    bool ok = false;
-    const int chosen = QInputDialog::getInt(owner(), title(), prompt, value, minimum, maximum, 1, &ok);
-    if (!ok) return std::nullopt;
-    return chosen;
+    QInputDialog dialog(owner());
+    dialog.setWindowTitle(title());
+    dialog.setLabelText(UiText(prompt));
+    dialog.setInputMode(QInputDialog::IntInput);
+    dialog.setIntRange(minimum, maximum);
+    dialog.setIntValue(value);
+    NameButtons(dialog);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.intValue();
 }
 
 std::optional<quint32> GuiPrompter::askColour(const QString& prompt, quint32 initial) {
     const QColor colour = QColorDialog::getColor(QColor::fromRgb(initial & 0xFFFFFFu), owner(),
-                                                 prompt.isEmpty() ? title() : prompt);
+                                                 prompt.isEmpty() ? title() : UiText(prompt));
     if (!colour.isValid()) return std::nullopt;
     return quint32(colour.rgb() & 0xFFFFFFu);
 }

@@ -7,6 +7,7 @@
 #include "ui/materials_view.h"
 #include "ui/statistics_panel.h"
 #include "ui/strategy_panel.h"
+#include "ui/translate_forms.h"
 #include "ui/window_placement.h"
 
 #include "data/data_folder.h"
@@ -58,6 +59,8 @@ QKeySequence Alt(int key) {
 MainWindow::MainWindow(MainCommands& commands, QWidget* parent)
     : QMainWindow(parent), m_commands(commands), m_optimizer(commands.optimizer()) {
     setObjectName(QStringLiteral("OptimizerForm"));
+    // The title is made from the database, the version and the job; no translation replaces it.
+    setProperty("tag", -1);
     setMinimumSize(kMainWindowMinimumSize);
     createActions();
     createMenus();
@@ -185,6 +188,7 @@ void MainWindow::createActions() {
 
 void MainWindow::createMenus() {
     QMenu* file = menuBar()->addMenu(tr("&File"));
+    file->setObjectName(QStringLiteral("FileMenu"));
     file->addAction(action(QStringLiteral("jobs")));
     file->addAction(action(QStringLiteral("import")));
     file->addAction(action(QStringLiteral("save")));
@@ -203,6 +207,7 @@ void MainWindow::createMenus() {
     for (int i = 0; i < kRuleCount<Strategy>; ++i)
         strategy->addAction(action(QStringLiteral("strategy%1").arg(i)));
     QMenu* help = menuBar()->addMenu(tr("&Help"));
+    help->setObjectName(QStringLiteral("HelpMenu"));
     help->addAction(action(QStringLiteral("helpFile")));
     help->addAction(action(QStringLiteral("about")));
 }
@@ -246,7 +251,9 @@ void MainWindow::createToolBar() {
     bold.setPointSizeF(bold.pointSizeF() * 1.2);
     m_jobName->setFont(bold);
     m_jobName->setContentsMargins(0, 0, 8, 0);
-    m_jobName->setStatusTip(tr("The job shown"));
+    // It shows the job's name; its hint is made with the translation (refreshTexts).
+    m_jobName->setProperty("tag", -1);
+    m_jobName->setStatusTip(UiText(main_text::kJobShownHint));
     m_toolBar->addWidget(m_jobName);
 }
 
@@ -257,6 +264,7 @@ QWidget* MainWindow::createLayoutPage() {
 
     auto* left = new QVBoxLayout;
     auto* materialsCaption = new QLabel(tr("Materials"), page);
+    materialsCaption->setObjectName(QStringLiteral("MaterialsLabel"));
     left->addWidget(materialsCaption);
     m_materials = new MaterialsView(m_commands.app().session().materialsList(), page);
     m_materials->setObjectName(QStringLiteral("cbMaterials"));
@@ -264,6 +272,7 @@ QWidget* MainWindow::createLayoutPage() {
     materialsCaption->setBuddy(m_materials);
     left->addWidget(m_materials, 1);
     auto* strategyBox = new QGroupBox(tr("Strategy Settings"), page);
+    strategyBox->setObjectName(QStringLiteral("StrategyGroup"));
     auto* strategyLayout = new QVBoxLayout(strategyBox);
     m_strategy = new StrategyPanel(m_optimizer, strategyBox);
     strategyLayout->addWidget(m_strategy);
@@ -310,8 +319,8 @@ void MainWindow::createStatusBar() {
     m_batchBar->setFormat(tr("Materials %v of %m"));
     m_cancel = new QPushButton(action(QStringLiteral("cancel"))->icon(), tr("Cancel"), bar);
     m_cancel->setObjectName(QStringLiteral("CancelButton"));
-    m_cancel->setStatusTip(action(QStringLiteral("cancel"))->statusTip());
-    m_cancel->setToolTip(tr("Stop the optimization (Esc)"));
+    m_cancel->setStatusTip(tr("Stop the optimization (Esc)"));
+    m_cancel->setToolTip(m_cancel->statusTip());
     connect(m_cancel, &QPushButton::clicked, action(QStringLiteral("cancel")), &QAction::trigger);
     bar->addPermanentWidget(m_trialBar);
     bar->addPermanentWidget(m_batchBar);
@@ -374,8 +383,7 @@ void MainWindow::runningChanged(bool running) {
         m_batchBar->hide();
         m_trialBar->reset();
         m_batchBar->reset();
-        if (m_optimizer.wasCancelled())
-            m_hint->setText(tr("Optimization cancelled; the last results are kept"));
+        if (m_optimizer.wasCancelled()) m_hint->setText(UiText(main_text::kCancelledHint));
     } else {
         m_hint->clear();
     }
@@ -416,6 +424,12 @@ void MainWindow::updateChecks() {
 void MainWindow::updateCaption() {
     setWindowTitle(m_commands.caption());
     m_jobName->setText(m_commands.jobName());
+}
+
+void MainWindow::refreshTexts() {
+    m_jobName->setStatusTip(UiText(main_text::kJobShownHint));
+    m_statistics->refresh();
+    m_strategy->refresh();
 }
 
 void MainWindow::applyShowCaptions(bool show) {
@@ -513,11 +527,11 @@ void MainWindow::openHelpFile() {
     const QString help =
         program.absolutePath() + QLatin1Char('/') + program.completeBaseName() + QStringLiteral(".pdf");
     if (!QFileInfo(help).isFile()) {
-        m_commands.app().prompter().inform(tr("The help file %1 is not there.").arg(help));
+        m_commands.app().prompter().inform(UiText(main_text::kHelpFileMissing).arg(help));
         return;
     }
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(help)))
-        m_commands.app().prompter().inform(tr("The help file %1 could not be opened.").arg(help));
+        m_commands.app().prompter().inform(UiText(main_text::kHelpFileFailed).arg(help));
 }
 
 void MainWindow::showEdging() {
@@ -529,9 +543,8 @@ void MainWindow::showEdging() {
 
 void MainWindow::showAbout() {
     AppStartup& app = m_commands.app();
-    QMessageBox::about(this, tr("About Voranta"),
-                       tr("<b>Voranta</b><br>Panel-cutting optimizer<br>Version %1<br><br>Database: %2<br>"
-                          "Data folder: %3")
+    QMessageBox::about(this, UiText(main_text::kAboutTitle),
+                       UiText(main_text::kAboutText)
                            .arg(ApplicationVersion(), app.database().databasePath().toHtmlEscaped(),
                                 app.folder().path().toHtmlEscaped()));
 }

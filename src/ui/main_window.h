@@ -48,6 +48,9 @@ public:
     QLabel* hintLabel() const { return m_hint; }
     QLabel* jobNameLabel() const { return m_jobName; }
 
+    // Makes the texts the window writes itself (statistics, headings) again, in the language now loaded.
+    void refreshTexts();
+
     // The ShowCaptions setting: tool buttons with their captions, or small buttons with the image only.
     void applyShowCaptions(bool show);
 

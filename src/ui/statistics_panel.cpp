@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include <iterator>
+#include <tuple>
 
 namespace {
 
@@ -39,18 +40,24 @@ StatisticsPanel::StatisticsPanel(MainCommands& commands, QWidget* parent)
     grid->setVerticalSpacing(3);
     const QString titles[] = {tr("Waste"),      tr("Sheets"),     tr("Parts"), tr("Time"),
                               tr("Sheet Area"), tr("Parts Area"), tr("Cost"),  tr("Waste Cost")};
+    const char* titleNames[] = {"WasteTitle",     "SheetsTitle",    "PartsTitle", "TimeTitle",
+                                "SheetAreaTitle", "PartsAreaTitle", "CostTitle",  "WasteCostTitle"};
     for (int f = 0; f < int(std::size(titles)); ++f) {
         auto* title = new QLabel(titles[f], table);
+        title->setObjectName(QLatin1String(titleNames[f]));
         title->setEnabled(false); // drawn grey: a title, not a figure
         grid->addWidget(title, 0, f + 1, Qt::AlignRight);
         grid->setColumnStretch(f + 1, 1);
     }
     QLabel* current = addRow(grid, 1, tr("Material"), m_current);
+    current->setObjectName(QStringLiteral("MaterialTitle"));
     QFont bold = current->font();
     bold.setBold(true);
     current->setFont(bold);
     m_heading = addRow(grid, 2, tr("Batch Summary"), m_batch);
     m_heading->setObjectName(QStringLiteral("BatchSummaryLabel"));
+    // The job's note or the heading's words, translated where they are made.
+    m_heading->setProperty("tag", -1);
     const char* currentNames[] = {"TotalWasteLabel", "TotalPanelsLabel",   "TotalPartsLabel",
                                   "TimeLabel",       "PanelAreaLabel",     "TotalAreaLabel",
                                   "TotalCostLabel",  "TotalWasteCostLabel"};
@@ -73,12 +80,15 @@ StatisticsPanel::StatisticsPanel(MainCommands& commands, QWidget* parent)
     m_partsSkipped = ValueLabel(this, QStringLiteral("PartsSkippedLabel"));
     m_partsFiltered = ValueLabel(this, QStringLiteral("PartsFilteredLabel"));
     m_partsSelected = ValueLabel(this, QStringLiteral("PartsSelectedLabel"));
-    const std::pair<QString, QLabel*> items[] = {{tr("Parts:"), m_partsCount},
-                                                 {tr("Skipped:"), m_partsSkipped},
-                                                 {tr("Filtered:"), m_partsFiltered},
-                                                 {tr("Selected:"), m_partsSelected}};
-    for (const auto& [caption, label] : items) {
-        counts->addWidget(new QLabel(caption, this));
+    const std::tuple<QString, const char*, QLabel*> items[] = {
+        {tr("Parts:"), "PartsCountCaption", m_partsCount},
+        {tr("Skipped:"), "PartsSkippedCaption", m_partsSkipped},
+        {tr("Filtered:"), "PartsFilteredCaption", m_partsFiltered},
+        {tr("Selected:"), "PartsSelectedCaption", m_partsSelected}};
+    for (const auto& [caption, captionName, label] : items) {
+        auto* captionLabel = new QLabel(caption, this);
+        captionLabel->setObjectName(QLatin1String(captionName));
+        counts->addWidget(captionLabel);
         counts->addWidget(label);
         counts->addSpacing(16);
     }

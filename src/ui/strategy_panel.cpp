@@ -2,6 +2,7 @@
 #include "ui/strategy_panel.h"
 
 #include "ui/filter_combo.h"
+#include "ui/translate_forms.h"
 
 #include "optimizer/pack_rules.h"
 #include "session/optimize_commands.h"
@@ -15,6 +16,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 namespace {
 
@@ -47,16 +50,27 @@ StrategyPanel::StrategyPanel(OptimizeCommands& optimizer, QWidget* parent)
     m_levels = new QWidget(this);
     m_levels->setObjectName(QStringLiteral("strategyPanel"));
     m_fit = RuleBox(kFitRuleNames, tr("Level 1: which free piece of the sheet a part goes into"), m_levels);
+    m_fit->setObjectName(QStringLiteral("cbLevel1"));
     m_split = RuleBox(kSplitRuleNames, tr("Level 2: which way the rest of a piece is cut"), m_levels);
+    m_split->setObjectName(QStringLiteral("cbLevel2"));
     m_sort = RuleBox(kPartSortNames, tr("Sort Parts: the size parts are placed by, largest first"), m_levels);
+    m_sort->setObjectName(QStringLiteral("cbSortParts"));
     m_merge = new QCheckBox(tr("Level 3"), m_levels);
+    m_merge->setObjectName(QStringLiteral("cbLevel3"));
     m_merge->setStatusTip(tr("Level 3: merge the free pieces after each placement"));
     m_merge->setToolTip(m_merge->statusTip());
     auto* form = new QFormLayout(m_levels);
     form->setContentsMargins(0, 0, 0, 0);
-    form->addRow(tr("Level 1"), m_fit);
-    form->addRow(tr("Level 2"), m_split);
-    form->addRow(tr("Sort Parts"), m_sort);
+    const std::tuple<QString, const char*, QComboBox*> rows[] = {
+        {tr("Level 1"), "Level1Label", m_fit},
+        {tr("Level 2"), "Level2Label", m_split},
+        {tr("Sort Parts"), "SortPartsLabel", m_sort}};
+    for (const auto& [caption, name, box] : rows) {
+        auto* label = new QLabel(caption, m_levels);
+        label->setObjectName(QLatin1String(name));
+        label->setBuddy(box);
+        form->addRow(label, box);
+    }
     form->addRow(QString(), m_merge);
 
     m_window = new FilterCombo(this);
@@ -67,6 +81,7 @@ StrategyPanel::StrategyPanel(OptimizeCommands& optimizer, QWidget* parent)
     m_window->setStatusTip(tr("Press Enter Key to optimize."));
     m_window->setToolTip(m_window->statusTip());
     m_windowButton = new QPushButton(tr("Sliding Window"), this);
+    m_windowButton->setObjectName(QStringLiteral("Button1"));
     m_windowButton->setStatusTip(tr("Optimize the current material with the sliding window"));
     auto* windowRow = new QHBoxLayout;
     windowRow->addWidget(m_window, 1);
@@ -75,7 +90,9 @@ StrategyPanel::StrategyPanel(OptimizeCommands& optimizer, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* strategyRow = new QHBoxLayout;
-    strategyRow->addWidget(new QLabel(tr("Strategy:"), this));
+    auto* strategyCaption = new QLabel(tr("Strategy:"), this);
+    strategyCaption->setObjectName(QStringLiteral("StrategyCaption"));
+    strategyRow->addWidget(strategyCaption);
     strategyRow->addWidget(m_strategyLabel, 1);
     layout->addLayout(strategyRow);
     layout->addWidget(m_levels);
@@ -110,8 +127,7 @@ void StrategyPanel::refresh() {
     }
     if (m_window->currentText() != c.windowText) m_window->setEditText(c.windowText);
     const TMaterial* shown = m_optimizer.current();
-    m_strategyLabel->setText(shown && shown->strategy ? QLatin1String(StrategyLabel(*shown->strategy))
-                                                      : QString());
+    m_strategyLabel->setText(shown && shown->strategy ? UiText(StrategyLabel(*shown->strategy)) : QString());
     const bool idle = !m_optimizer.running();
     m_levels->setEnabled(idle && m_optimizer.strategyPanelEnabled());
     m_window->setEnabled(idle);

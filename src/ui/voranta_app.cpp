@@ -5,11 +5,14 @@
 #include "ui/import_dialog.h"
 #include "ui/main_window.h"
 #include "ui/named_windows.h"
+#include "ui/translate_forms.h"
 #include "ui/wheel_redirect.h"
 
 #include "session/app_startup.h"
+#include "session/language_files.h"
 #include "session/main_commands.h"
 #include "session/optimize_commands.h"
+#include "session/runtime_texts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,12 +31,16 @@ LaunchOptions ParseLaunchArguments(const QStringList& arguments) {
         const QString& a = arguments[i];
         if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             options.help = true;
-        } else if (a == QLatin1String("--screenshot") || a == QLatin1String("--page")) {
+        } else if (a == QLatin1String("--screenshot") || a == QLatin1String("--page") ||
+                   a == QLatin1String("--collect-texts")) {
             if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty()) {
                 options.error = QStringLiteral("%1 expects a value").arg(a);
                 return options;
             }
-            (a == QLatin1String("--screenshot") ? options.screenshot : options.page) = arguments[++i];
+            QString& value = a == QLatin1String("--screenshot") ? options.screenshot
+                             : a == QLatin1String("--page")     ? options.page
+                                                                : options.collectTexts;
+            value = arguments[++i];
         } else if (a.startsWith(QLatin1String("--"))) {
             options.error = QStringLiteral("unknown option \"%1\"").arg(a);
             return options;
@@ -43,6 +50,10 @@ LaunchOptions ParseLaunchArguments(const QStringList& arguments) {
             options.error = QStringLiteral("only one parts file can be imported at start-up");
             return options;
         }
+    }
+    if (!options.collectTexts.isEmpty() && !options.screenshot.isEmpty()) {
+        options.error = QStringLiteral("--collect-texts and --screenshot are separate runs");
+        return options;
     }
     if (!options.page.isEmpty()) {
         if (options.screenshot.isEmpty())
@@ -55,11 +66,14 @@ LaunchOptions ParseLaunchArguments(const QStringList& arguments) {
 }
 
 QString LaunchUsage() {
-    return QStringLiteral("usage: voranta [FILE.csv] [--screenshot FILE.png [--page NAME]]\n"
-                          "  FILE.csv           import the parts file into the job named after it\n"
-                          "  --screenshot FILE  open as usual, write the window as a PNG picture and end\n"
-                          "  --page NAME        the page to write instead of the whole window (%1)\n"
-                          "The data folder is $VORANTA_DATA_DIR, else Documents/Tessaly32.\n")
+    return QStringLiteral(
+               "usage: voranta [FILE.csv] [--screenshot FILE.png [--page NAME] | --collect-texts FILE.lang]\n"
+               "  FILE.csv              import the parts file into the job named after it\n"
+               "  --screenshot FILE     open as usual, write the window as a PNG picture and end\n"
+               "  --page NAME           the page to write instead of the whole window (%1)\n"
+               "  --collect-texts FILE  open every window and write each of its texts and every message\n"
+               "                        as the template of a language file, in English, and end\n"
+               "The data folder is $VORANTA_DATA_DIR, else Documents/Tessaly32.\n")
         .arg(ScreenshotPageNames().join(QLatin1String(", ")));
 }
 
@@ -81,10 +95,10 @@ void ApplyAppearance() {
 
 VorantaApp::VorantaApp(LaunchOptions options, Prompter* prompter) : m_options(std::move(options)) {
     if (!prompter) {
-        if (m_options.screenshot.isEmpty())
-            m_ownPrompter = std::make_unique<GuiPrompter>();
-        else
+        if (unattended())
             m_ownPrompter = std::make_unique<UnattendedPrompter>();
+        else
+            m_ownPrompter = std::make_unique<GuiPrompter>();
         prompter = m_ownPrompter.get();
     }
     m_prompter = prompter;
@@ -96,6 +110,8 @@ VorantaApp::~VorantaApp() {
     m_window.reset();
     m_commands.reset();
     m_optimizer.reset();
+    if (m_startup->isOpen()) m_startup->session().setTranslator({});
+    if (ProgramDictionary() == &m_dictionary) SetProgramDictionary(nullptr);
 }
 
 std::optional<int> VorantaApp::start() {
@@ -113,20 +129,65 @@ std::optional<int> VorantaApp::start() {
     qApp->installEventFilter(new WheelToFocusedGrid(m_window.get()));
     if (auto* dialogs = dynamic_cast<GuiPrompter*>(m_prompter)) dialogs->setParent(m_window.get());
     m_window->restorePlacement();
-    const bool screenshot = !m_options.screenshot.isEmpty();
-    // A screenshot run waits for nobody, so its imports never show the dialog.
-    if (!screenshot)
+    // A run that waits for nobody never shows the Importing dialog.
+    if (!unattended())
         m_commands->setImportDialog(
             [window = m_window.get()](ImportDialogState& state) { return ShowImportDialog(state, window); });
-    if (screenshot) {
+    if (unattended()) {
         // Laid out and painted as shown, but never on a screen, and config.ini keeps its placement.
         m_window->setAttribute(Qt::WA_DontShowOnScreen);
         m_window->setSavePlacementOnClose(false);
     }
     m_window->show();
+    // The window in its language before the job's texts fill it; the messages of the session and of the
+    // dialogs follow the same dictionary. Collecting records the window's English texts instead.
+    SetProgramDictionary(&m_dictionary);
+    m_startup->session().setTranslator(m_dictionary.translator());
+    if (!m_options.collectTexts.isEmpty()) {
+        m_dictionary.setCollecting(true);
+        TranslateForms(m_dictionary);
+    } else {
+        applyLanguage();
+        QObject::connect(&m_startup->data(), &DataModule::settingsChanged, m_window.get(), [this] {
+            if (LanguageName(m_startup->data().settings().get<"Language">()) != m_language) applyLanguage();
+        });
+    }
     m_commands->Start(m_options.partsFile);
-    if (screenshot) return writeScreenshot();
+    if (!m_options.screenshot.isEmpty()) return writeScreenshot();
+    if (!m_options.collectTexts.isEmpty()) return writeTextTemplate();
     return std::nullopt;
+}
+
+void VorantaApp::applyLanguage() {
+    m_language = LanguageName(m_startup->data().settings().get<"Language">());
+    QString error;
+    const QString file = LoadLanguage(m_dictionary, m_startup->folder(), m_language,
+                                      QCoreApplication::applicationDirPath(), &error);
+    // A missing file means English; one that is there and cannot be read is worth a word.
+    if (file.isEmpty() && !error.isEmpty() && !m_language.isEmpty()) m_prompter->inform(error);
+    TranslateForms(m_dictionary);
+    // The texts made with the translation (statistics, headings) are made again.
+    m_window->refreshTexts();
+}
+
+int VorantaApp::writeTextTemplate() {
+    // Every other window as a screenshot run would show it, walked as a window of its own.
+    for (const NamedWindow& named : NamedWindows()) {
+        std::unique_ptr<QWidget> window(named.create(*m_window));
+        if (!window) continue;
+        window->setAttribute(Qt::WA_DontShowOnScreen);
+        window->show();
+        QCoreApplication::processEvents();
+        TranslateWindow(window.get(), m_dictionary);
+    }
+    for (const char* text : RuntimeTexts())
+        m_dictionary.Translate(QString::fromUtf8(text));
+    QString error;
+    if (!m_dictionary.writeTemplate(m_options.collectTexts, &error)) {
+        std::fprintf(stderr, "voranta: %s\n", qPrintable(error));
+        return kExitFailed;
+    }
+    return kExitOk;
 }
 
 int VorantaApp::writeScreenshot() {

@@ -2,6 +2,8 @@
 // The desktop program from its arguments to its end: the start-up in order, the main window, the event
 // loop, and the screenshot run that renders the window to a picture and ends without waiting for anyone.
 
+#include "core/translation_dict.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -14,11 +16,12 @@ class MainWindow;
 class OptimizeCommands;
 class Prompter;
 
-// voranta [FILE.csv] [--screenshot FILE.png [--page NAME]]
+// voranta [FILE.csv] [--screenshot FILE.png [--page NAME] | --collect-texts FILE.lang]
 struct LaunchOptions {
-    QString partsFile;  // imported into the job named after it at start-up
-    QString screenshot; // the picture to write; empty for an ordinary run
-    QString page;       // the page to render instead of the whole window
+    QString partsFile;    // imported into the job named after it at start-up
+    QString screenshot;   // the picture to write; empty for an ordinary run
+    QString page;         // the page to render instead of the whole window
+    QString collectTexts; // the template language file to write; empty for an ordinary run
     bool help = false;
     QString error; // the arguments could not be read
 };
@@ -40,9 +43,9 @@ public:
     VorantaApp& operator=(const VorantaApp&) = delete;
 
     // The start-up: the single-instance lock, the database and data modules, the main window at its saved
-    // placement, the parts file of the command line and the job of the last run. Returns the exit code
-    // when the program ends here (another instance runs, start-up failed, the screenshot is written); no
-    // value when the event loop is to run.
+    // placement, its language (the Language setting), the parts file of the command line and the job of
+    // the last run. Returns the exit code when the program ends here (another instance runs, start-up
+    // failed, the screenshot or the template is written); no value when the event loop is to run.
     std::optional<int> start();
     // Runs the event loop until the main window closes.
     int exec();
@@ -51,11 +54,24 @@ public:
     MainWindow* window() { return m_window.get(); }
     MainCommands* commands() { return m_commands.get(); }
     OptimizeCommands* optimizer() { return m_optimizer.get(); }
+    const TranslationDict& dictionary() const { return m_dictionary; }
+    // The language whose file is loaded ("en" without one).
+    QString language() const { return m_language; }
+
+    // Loads the file of the Language setting's language and translates every open window. Runs at start-up
+    // and again whenever the setting changes.
+    void applyLanguage();
 
 private:
+    // Whether the run only writes something and ends (screenshot, template): nobody is asked anything.
+    bool unattended() const { return !m_options.screenshot.isEmpty() || !m_options.collectTexts.isEmpty(); }
     int writeScreenshot();
+    int writeTextTemplate();
 
     LaunchOptions m_options;
+    // Before the start-up and the windows, which translate through it until they are gone.
+    TranslationDict m_dictionary;
+    QString m_language;
     std::unique_ptr<Prompter> m_ownPrompter;
     Prompter* m_prompter;
     std::unique_ptr<AppStartup> m_startup;

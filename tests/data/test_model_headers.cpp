@@ -99,4 +99,30 @@ TEST_F(ModelHeadersTest, TheGridsShowTheColumnsTheySortAndEditBy) {
     EXPECT_EQ(edgings.headerData(EdgingModel::FullName, Qt::Horizontal, FieldNameRole), "FullName");
 }
 
+TEST_F(ModelHeadersTest, AWindowCanGiveAColumnAnotherTitle) {
+    PartModel parts(data());
+    JobsModel jobs(db());
+    for (QAbstractItemModel* model : std::initializer_list<QAbstractItemModel*>{&parts, &jobs}) {
+        const QString tooltip = model->headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString();
+        const int width = widthOf(*model, 1);
+        const QString second = captionOf(*model, 2);
+        int announced = -1;
+        QObject::connect(model, &QAbstractItemModel::headerDataChanged, model,
+                         [&](Qt::Orientation, int first, int) { announced = first; });
+        ASSERT_TRUE(model->setHeaderData(1, Qt::Horizontal, QStringLiteral("Länge"), Qt::DisplayRole));
+        EXPECT_EQ(announced, 1);
+        EXPECT_EQ(captionOf(*model, 1), "Länge");
+        // Only the title changes.
+        EXPECT_EQ(model->headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString(), tooltip);
+        EXPECT_EQ(widthOf(*model, 1), width);
+        EXPECT_EQ(captionOf(*model, 2), second);
+        // Other roles, rows and columns that do not exist are refused.
+        EXPECT_FALSE(model->setHeaderData(1, Qt::Horizontal, QStringLiteral("tip"), Qt::ToolTipRole));
+        EXPECT_FALSE(model->setHeaderData(1, Qt::Vertical, QStringLiteral("row"), Qt::DisplayRole));
+        EXPECT_FALSE(
+            model->setHeaderData(model->columnCount(), Qt::Horizontal, QStringLiteral("x"), Qt::DisplayRole));
+        EXPECT_FALSE(model->headerData(model->columnCount(), Qt::Horizontal).isValid());
+    }
+}
+
 } // namespace

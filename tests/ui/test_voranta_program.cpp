@@ -3,6 +3,7 @@
 #include "data_test_support.h"
 
 #include "core/prompter.h"
+#include "core/translation_dict.h"
 #include "session/app_startup.h"
 
 #include <QImage>
@@ -124,6 +125,8 @@ TEST_F(VorantaProgramTest, ArgumentsItCannotUseAreRefusedWithTheUsage) {
         {{"--screenshot"}, "--screenshot expects a value"},
         {{"a.csv", "b.csv"}, "only one parts file"},
         {{"--frobnicate"}, "unknown option"},
+        {{"--collect-texts"}, "--collect-texts expects a value"},
+        {{"--collect-texts", picture("t.lang"), "--screenshot", picture("x.png")}, "separate runs"},
     };
     for (const Case& c : cases) {
         const ProgramRun r = run(c.args);
@@ -132,6 +135,23 @@ TEST_F(VorantaProgramTest, ArgumentsItCannotUseAreRefusedWithTheUsage) {
         EXPECT_TRUE(r.err.contains("usage: voranta")) << r.err.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(folder().path())) << "nothing was started";
+}
+
+TEST_F(VorantaProgramTest, CollectingTextsWritesATemplateOfTheWindowsAndMessagesAndEnds) {
+    const QString file = QDir(tempPath()).filePath("template.lang");
+    const ProgramRun r = run({"--collect-texts", file});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    TranslationDict dict;
+    ASSERT_TRUE(dict.load(file));
+    EXPECT_EQ(dict.malformedLines(), 0);
+    // The main window's texts, and the messages, each with its English.
+    EXPECT_EQ(dict.value("OptimizerForm.batch.Caption"), QStringLiteral("B&Atch"));
+    EXPECT_EQ(dict.value("OptimizerForm.LayoutPage.Caption"), QStringLiteral("Layout"));
+    EXPECT_EQ(dict.value("Z.sq ft"), QStringLiteral("sq ft"));
+    EXPECT_EQ(dict.value("Z." + QLatin1String(kSessionBusyMessage)), QLatin1String(kSessionBusyMessage));
+    // The window's title is made from the job and is no text to translate.
+    EXPECT_EQ(dict.value("OptimizerForm.Caption"), std::nullopt);
+    EXPECT_FALSE(ReadFile(folder().configPath()).contains("Width=957")) << "the placement is kept";
 }
 
 } // namespace
