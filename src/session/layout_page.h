@@ -10,6 +10,35 @@
 #include <unordered_set>
 #include <vector>
 
+// The texts of the layout page, its part list and the nest view.
+namespace layout_text {
+inline constexpr char kLayout[] = "Layout";
+inline constexpr char kLayoutHint[] = "Turn the plan: as cut, mirrored left-right, both ways, top-bottom";
+inline constexpr char kFit[] = "Fit";
+inline constexpr char kFitHint[] = "Show the whole sheet (the wheel zooms, a drag pans)";
+inline constexpr char kNest[] = "View";
+inline constexpr char kNestHint[] =
+    "Which cabinets each sheet holds, and which sheets each cabinet's parts lie on";
+inline constexpr char kViewHint[] =
+    "Hold down Alt, Ctrl or Shift and click Left Mouse button on a part.\nAlt-Jump to Parts Grid.\n"
+    "Ctrl+Shift-Jump to Joinery Form.\nShift-Jump to Options Form.";
+} // namespace layout_text
+
+namespace nest_text {
+inline constexpr char kCaption[] = "Nest View";
+inline constexpr char kViewBy[] = "View By";
+inline constexpr char kCabinet[] = "Cabinet";
+inline constexpr char kSheet[] = "Sheet";
+inline constexpr char kCabinetList[] = "Cabinet List";
+inline constexpr char kSheetList[] = "Sheet List";
+} // namespace nest_text
+
+namespace sheet_parts_text {
+inline constexpr const char* kTitles[] = {"#",    "Part ID",     "Width", "Length", "Cabinet",
+                                          "Note", "Description", "Model", "Rotated"};
+inline constexpr char kYes[] = "Yes";
+} // namespace sheet_parts_text
+
 class TMaterial;
 struct TPart;
 struct tFreeRect;

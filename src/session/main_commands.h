@@ -25,7 +25,6 @@ inline constexpr char kImportFilter[] = "CSV files (*.csv);;Text files (*.txt);;
 inline constexpr char kChooseConfiguration[] = "Import configuration";
 inline constexpr char kNoConfiguration[] = "There is no import configuration to read the file with.";
 inline constexpr char kBatchSummary[] = "Batch Summary";
-inline constexpr char kEdgingButton[] = "Edging";
 inline constexpr char kEdgingItem[] = "&Edging";
 inline constexpr char kEdgingHint[] = "The edgings: their codes, colours, thicknesses and costs";
 inline constexpr char kEditMenu[] = "&Edit";
@@ -43,6 +42,8 @@ inline constexpr char kHelpFileFailed[] = "The help file %1 could not be opened.
 inline constexpr char kAboutTitle[] = "About Voranta";
 inline constexpr char kAboutText[] = "<b>Voranta</b><br>Panel-cutting optimizer<br>Version %1<br><br>"
                                      "Database: %2<br>Data folder: %3";
+inline constexpr char kNoPartsFile[] =
+    "No parts file to show the Importing dialog over: name one on the command line.";
 } // namespace main_text
 
 // How the Jobs command ended.

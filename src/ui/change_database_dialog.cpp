@@ -1,5 +1,6 @@
 // The database chooser.
 #include "ui/change_database_dialog.h"
+#include "ui/translate_forms.h"
 
 #include "ui/filter_combo.h"
 
@@ -28,6 +29,8 @@ ChangeDatabaseDialog::ChangeDatabaseDialog(const QStringList& names, int current
     auto* row = new QHBoxLayout(this);
     row->addWidget(m_combo, 1);
     row->addWidget(m_set);
+    // Shown in the program's language.
+    TranslateWindow(this);
 }
 
 int ChangeDatabaseDialog::chosen() const {

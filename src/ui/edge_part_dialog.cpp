@@ -1,5 +1,6 @@
 // The edge editor of a part.
 #include "ui/edge_part_dialog.h"
+#include "ui/translate_forms.h"
 
 #include "ui/edging_window.h"
 
@@ -79,6 +80,8 @@ EdgePartDialog::EdgePartDialog(Session& session, QWidget* parent, Chooser choose
     connect(buttons, &QDialogButtonBox::accepted, this, &EdgePartDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &EdgePartDialog::reject);
     layout->addWidget(buttons);
+    // Shown in the program's language.
+    TranslateWindow(this);
 }
 
 QString EdgePartDialog::text(const char* english) const {

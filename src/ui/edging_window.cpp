@@ -1,5 +1,6 @@
 // The edging window and its grid cells.
 #include "ui/edging_window.h"
+#include "ui/translate_forms.h"
 
 #include "data/edging_model.h"
 #include "data/palette.h"
@@ -114,6 +115,8 @@ EdgingWindow::EdgingWindow(Session& session, Mode mode, QWidget* parent)
     const QMargins margins = layout->contentsMargins();
     resize(columns + margins.left() + margins.right(), 400);
     refresh();
+    // Shown in the program's language.
+    TranslateWindow(this);
 }
 
 QString EdgingWindow::text(const char* english) const {

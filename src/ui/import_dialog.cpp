@@ -1,5 +1,6 @@
 // The Importing dialog: its controls built from the slot table, filled from the state, changes forwarded.
 #include "ui/import_dialog.h"
+#include "ui/translate_forms.h"
 
 #include "import/import_dialog_state.h"
 #include "session/app_startup.h"
@@ -99,6 +100,8 @@ ImportDialog::ImportDialog(ImportDialogState& state, QWidget* parent) : QDialog(
     connect(&m_state, &ImportDialogState::stateChanged, this, &ImportDialog::showState);
     showState();
     placeOnScreen();
+    // Shown in the program's language.
+    TranslateWindow(this);
 }
 
 QWidget* ImportDialog::createCommands() {

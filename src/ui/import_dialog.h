@@ -21,32 +21,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QScrollArea;
 
-namespace import_window_text {
-inline constexpr char kAdd[] = "Add";
-inline constexpr char kDelete[] = "Delete";
-inline constexpr char kUndo[] = "Undo";
-inline constexpr char kSave[] = "Save";
-inline constexpr char kMatch[] = "Match";
-inline constexpr char kImport[] = "Import";
-inline constexpr char kCancel[] = "Cancel";
-inline constexpr char kAddHint[] = "Save the settings shown as a new import configuration";
-inline constexpr char kDeleteHint[] = "Delete the selected import configuration";
-inline constexpr char kUndoHint[] = "Show the selected import configuration as saved";
-inline constexpr char kSaveHint[] = "Save the settings shown into the selected import configuration";
-inline constexpr char kMatchHint[] = "Choose for every field the column of the same name";
-inline constexpr char kImportHint[] = "Import the file with the selected import configuration";
-inline constexpr char kCancelHint[] = "Close without importing";
-inline constexpr char kConfiguration[] = "Import Configuration";
-inline constexpr char kHeader[] = "First Row has Column Names";
-inline constexpr char kUnits[] = "Units";
-inline constexpr char kDelimiter[] = "Delimiter";
-inline constexpr char kFileStart[] = "Start of the file";
-inline constexpr char kFieldHeading[] = "Field";
-inline constexpr char kColumnHeading[] = "Column";
-inline constexpr char kDefaultHeading[] = "Default";
-inline constexpr char kExampleHeading[] = "Example";
-} // namespace import_window_text
-
 class ImportDialog : public QDialog {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 // The jobs window.
 #include "ui/jobs_dialog.h"
+#include "ui/translate_forms.h"
 
 #include "ui/grid_view.h"
 
@@ -174,6 +175,8 @@ JobsDialog::JobsDialog(JobsWindowState& state, QWidget* parent) : QDialog(parent
         if (!m_grid->isColumnHidden(c)) columns += m_grid->columnWidth(c);
     const QMargins margins = layout->contentsMargins();
     resize(sizeHint().expandedTo(QSize(columns + margins.left() + margins.right(), 420)));
+    // Shown in the program's language.
+    TranslateWindow(this);
 }
 
 QToolButton* JobsDialog::addButton(const char* name, const char* caption, const char* hint, int icon) {

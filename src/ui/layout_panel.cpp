@@ -4,6 +4,7 @@
 #include "ui/layout_view.h"
 #include "ui/nest_view.h"
 #include "ui/sheet_parts_model.h"
+#include "ui/translate_forms.h"
 
 #include "data/data_module.h"
 #include "data/settings.h"
@@ -35,6 +36,7 @@ LayoutPanel::LayoutPanel(MainCommands& commands, QWidget* parent)
     m_view = new LayoutView(this);
     m_view->setStatusTip(QString::fromLatin1(layout_text::kViewHint));
     m_partsModel = new SheetPartsModel(this);
+    m_partsModel->setTranslator([](const QString& english) { return UiText(english); });
     m_partList = new QTableView(this);
     m_partList->setObjectName(QStringLiteral("lv"));
     m_partList->setModel(m_partsModel);
@@ -176,7 +178,7 @@ void LayoutPanel::showPage() {
     m_layoutButton->setEnabled(shown);
     if (material)
         m_layoutButton->setText(
-            QStringLiteral("%1 %2").arg(QString::fromLatin1(layout_text::kLayout)).arg(material->layout));
+            QStringLiteral("%1 %2").arg(UiText(layout_text::kLayout)).arg(material->layout));
     const int row = m_page.currentRow();
     if (row != m_shownRow) {
         m_shownRow = row;

@@ -16,19 +16,6 @@ class QTableView;
 class QToolButton;
 class SheetPartsModel;
 
-namespace layout_text {
-inline constexpr char kLayout[] = "Layout";
-inline constexpr char kLayoutHint[] = "Turn the plan: as cut, mirrored left-right, both ways, top-bottom";
-inline constexpr char kFit[] = "Fit";
-inline constexpr char kFitHint[] = "Show the whole sheet (the wheel zooms, a drag pans)";
-inline constexpr char kNest[] = "View";
-inline constexpr char kNestHint[] =
-    "Which cabinets each sheet holds, and which sheets each cabinet's parts lie on";
-inline constexpr char kViewHint[] =
-    "Hold down Alt, Ctrl or Shift and click Left Mouse button on a part.\nAlt-Jump to Parts Grid.\n"
-    "Ctrl+Shift-Jump to Joinery Form.\nShift-Jump to Options Form.";
-} // namespace layout_text
-
 class LayoutPanel : public QWidget {
     Q_OBJECT
 public:

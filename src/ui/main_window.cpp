@@ -1,9 +1,9 @@
 // The main window: its commands, menus, tool bar, Layout page and status bar.
 #include "ui/main_window.h"
 
-#include "ui/layout_panel.h"
 #include "ui/edging_window.h"
 #include "ui/jobs_dialog.h"
+#include "ui/layout_panel.h"
 #include "ui/materials_view.h"
 #include "ui/statistics_panel.h"
 #include "ui/strategy_panel.h"
@@ -144,7 +144,7 @@ void MainWindow::createActions() {
     offcuts->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
     QAction* edging = makeAction(QStringLiteral("edging"), QLatin1String(main_text::kEdgingItem),
                                  Alt(Qt::Key_W), QLatin1String(main_text::kEdgingHint));
-    edging->setIconText(QLatin1String(main_text::kEdgingButton));
+    // The button's caption, "Edging", is the item's without its mnemonic, so it follows the item's language.
     edging->setIcon(s->standardIcon(QStyle::SP_FileDialogContentsView));
     makeAction(QStringLiteral("restorePlans"), tr("Restore Plans"), {},
                tr("Optimize every material with its stored plan"));

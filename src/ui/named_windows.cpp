@@ -5,7 +5,10 @@
 #include "ui/edging_window.h"
 #include "ui/import_dialog.h"
 #include "ui/jobs_dialog.h"
+#include "ui/layout_panel.h"
+#include "ui/layout_view.h"
 #include "ui/main_window.h"
+#include "ui/nest_view.h"
 
 #include "core/prompter.h"
 #include "data/data_folder.h"
@@ -25,14 +28,14 @@ namespace {
 // example found beside the data folder or the program.
 QString ScreenshotPartsFile(MainCommands& commands) {
     if (!commands.commandLineFile().isEmpty()) return commands.commandLineFile();
-    return FindExampleFile(QLatin1String(named_window_text::kExampleFile),
+    return FindExampleFile(QLatin1String(kExamplePartsFile),
                            {commands.app().folder().path(), QCoreApplication::applicationDirPath()});
 }
 
 QWidget* CreateImportWindow(MainWindow& window) {
     const QString file = ScreenshotPartsFile(window.commands());
     if (file.isEmpty()) {
-        window.commands().app().prompter().inform(QLatin1String(named_window_text::kNoPartsFile));
+        window.commands().app().prompter().inform(QLatin1String(main_text::kNoPartsFile));
         return nullptr;
     }
     return CreateImportDialog(window.commands(), file, &window);
@@ -86,6 +89,11 @@ const std::vector<NamedWindow>& NamedWindows() {
              return dialog;
          }},
         {QStringLiteral("jobs"), jobsWindow},
+        {QStringLiteral("nest"),
+         [](MainWindow& w) -> QWidget* {
+             LayoutPanel* layout = w.layoutPanel();
+             return new NestView(layout->page(), layout->view()->style().rotatedFill, &w);
+         }},
         {QStringLiteral("database"), databaseChooser},
     };
     return windows;

@@ -10,12 +10,8 @@
 class MainWindow;
 class QWidget;
 
-namespace named_window_text {
 // The parts file the Importing dialog shows when the command line names none.
-inline constexpr char kExampleFile[] = "kitchen_part_list_2.csv";
-inline constexpr char kNoPartsFile[] =
-    "No parts file to show the Importing dialog over: name one on the command line.";
-} // namespace named_window_text
+inline constexpr char kExamplePartsFile[] = "kitchen_part_list_2.csv";
 
 struct NamedWindow {
     QString name;

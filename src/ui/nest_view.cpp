@@ -1,4 +1,5 @@
 #include "ui/nest_view.h"
+#include "ui/translate_forms.h"
 
 #include "optimizer/packing_model.h"
 #include "session/layout_page.h"
@@ -54,6 +55,8 @@ NestView::NestView(const LayoutPage& page, const QColor& highlight, QWidget* par
     connect(m_viewBy, &QComboBox::currentIndexChanged, this, [this] { fill(); });
     connect(m_number, &QSpinBox::valueChanged, this, [this] { fill(); });
     fill();
+    // Shown in the program's language.
+    TranslateWindow(this);
 }
 
 void NestView::setViewBy(int by) {
@@ -75,9 +78,8 @@ bool NestView::rowHighlighted(int row) const {
 void NestView::fill() {
     const bool byCabinet = m_viewBy->currentIndex() == 0;
     const std::vector<NestRow>& rows = byCabinet ? m_reference.byCabinet : m_reference.bySheet;
-    m_table->setHorizontalHeaderLabels(
-        {QString::fromLatin1(byCabinet ? nest_text::kCabinet : nest_text::kSheet),
-         QString::fromLatin1(byCabinet ? nest_text::kSheetList : nest_text::kCabinetList)});
+    m_table->setHorizontalHeaderLabels({UiText(byCabinet ? nest_text::kCabinet : nest_text::kSheet),
+                                        UiText(byCabinet ? nest_text::kSheetList : nest_text::kCabinetList)});
     m_table->setRowCount(int(rows.size()));
     for (int r = 0; r < int(rows.size()); ++r) {
         auto* number = new QTableWidgetItem(QString::number(rows[std::size_t(r)].number));

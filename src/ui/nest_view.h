@@ -4,6 +4,8 @@
 
 #include "session/nest_reference.h"
 
+#include "session/layout_page.h"
+
 #include <QColor>
 #include <QDialog>
 
@@ -11,15 +13,6 @@ class LayoutPage;
 class QComboBox;
 class QSpinBox;
 class QTableWidget;
-
-namespace nest_text {
-inline constexpr char kCaption[] = "Nest View";
-inline constexpr char kViewBy[] = "View By";
-inline constexpr char kCabinet[] = "Cabinet";
-inline constexpr char kSheet[] = "Sheet";
-inline constexpr char kCabinetList[] = "Cabinet List";
-inline constexpr char kSheetList[] = "Sheet List";
-} // namespace nest_text
 
 class NestView : public QDialog {
     Q_OBJECT

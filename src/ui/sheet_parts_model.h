@@ -5,18 +5,14 @@
 
 #include "core/units.h"
 
+#include "session/layout_page.h"
+
 #include <QAbstractTableModel>
 #include <QColor>
 
 #include <vector>
 
 struct TPart;
-
-namespace sheet_parts_text {
-inline constexpr const char* kTitles[] = {"#",    "Part ID",     "Width", "Length", "Cabinet",
-                                          "Note", "Description", "Model", "Rotated"};
-inline constexpr char kYes[] = "Yes";
-} // namespace sheet_parts_text
 
 class SheetPartsModel : public QAbstractTableModel {
     Q_OBJECT

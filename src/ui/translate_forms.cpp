@@ -127,8 +127,16 @@ private:
         }
         auto* widget = qobject_cast<QWidget*>(object);
         if (!widget) return;
-        // A tool button that shows an action takes the action's texts.
-        if (auto* tool = qobject_cast<QToolButton*>(widget); tool && tool->defaultAction()) return;
+        // A tool button that shows an action takes the action's texts, except a caption of its own (the
+        // action's icon text when it is not the action's text): that one is the button's.
+        if (auto* tool = qobject_cast<QToolButton*>(widget); tool && tool->defaultAction()) {
+            QAction* action = tool->defaultAction();
+            QString plain = action->text();
+            plain.remove(QLatin1Char('&'));
+            if (action->iconText() != plain)
+                if (const auto v = text(tool, name, "Caption", action->iconText())) action->setIconText(*v);
+            return;
+        }
         hint(widget, name);
 
         if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
