@@ -35,6 +35,9 @@ extern const CliCommand kStatsCommand;
 int StatsCommand(const QStringList& args);
 extern const CliCommand kCutsCommand;
 int CutsCommand(const QStringList& args);
+// render: a picture of every sheet of the job's stored plans (SVG, PNG or PDF).
+extern const CliCommand kRenderCommand;
+int RenderCommand(const QStringList& args);
 extern const CliCommand kPlansCommand;
 int PlansCommand(const QStringList& args);
 // sheets list|add, offcuts add, edgings add: the stock, entered as the grids enter it.

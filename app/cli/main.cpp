@@ -8,6 +8,10 @@
 #include "session/app_startup.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+
+#include <cstring>
+#include <memory>
 
 #include <cstdio>
 #include <vector>
@@ -26,9 +30,9 @@ const Entry kCommands[] = {
     {&kJobCommand, JobCommand},         {&kRulesCommand, RulesCommand},
     {&kDrawersCommand, DrawersCommand}, {&kOptimizeCommand, OptimizeCommand},
     {&kStatsCommand, StatsCommand},     {&kCutsCommand, CutsCommand},
-    {&kPlansCommand, PlansCommand},     {&kSheetsCommand, SheetsCommand},
-    {&kOffcutsCommand, OffcutsCommand}, {&kEdgingsCommand, EdgingsCommand},
-    {&kImportCommand, ImportCommand},
+    {&kRenderCommand, RenderCommand},   {&kPlansCommand, PlansCommand},
+    {&kSheetsCommand, SheetsCommand},   {&kOffcutsCommand, OffcutsCommand},
+    {&kEdgingsCommand, EdgingsCommand}, {&kImportCommand, ImportCommand},
 };
 
 QString overview() {
@@ -38,13 +42,24 @@ QString overview() {
     return CliOverview(commands);
 }
 
+// The drawing run's platform notes that say nothing to the user of a command-line tool.
+void QuietPlatformNotes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     InstallInterruptHandler();
-    QCoreApplication app(argc, argv);
+    // Drawing pictures needs fonts, so "render" runs a GUI application; without a display it draws offscreen.
+    const bool drawing = argc > 1 && std::strcmp(argv[1], "render") == 0;
+    if (drawing && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (drawing) qInstallMessageHandler(QuietPlatformNotes);
+    const std::unique_ptr<QCoreApplication> app = drawing ? std::make_unique<QGuiApplication>(argc, argv)
+                                                          : std::make_unique<QCoreApplication>(argc, argv);
     ApplyProcessSettings();
-    QStringList args = app.arguments().mid(1);
+    QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty()) {
         std::fputs(shown(overview()).constData(), stderr);
         return 2;

@@ -6,15 +6,22 @@
 #include "open_jobs.h"
 
 #include "core/interrupt.h"
+#include "core/safe_name.h"
+#include "data/settings.h"
 #include "optimizer/cut_sequence.h"
 #include "optimizer/plan_store.h"
+#include "optimizer/statistics.h"
+#include "plan/plan_files.h"
+#include "plan/plan_painter.h"
 #include "session/optimize_commands.h"
 #include "session/session.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 
 #include <cstdio>
 #include <unistd.h>
@@ -32,6 +39,11 @@ struct Options {
     bool save = false;
     bool json = false;
     int threads = 0;
+    // render
+    int sheet = 0; // 0 every sheet
+    QString format;
+    QString out;
+    bool cuts = false;
 };
 
 int usageError(const char* command, const QString& why) {
@@ -65,6 +77,17 @@ constexpr CliOption kStatsOptions[] = {kJobOption, kOffcutsOption, kJsonOption};
 
 constexpr CliOption kCutsOptions[] = {kJobOption, kMaterialOption, kThicknessOption, kOffcutsOption,
                                       kJsonOption};
+
+constexpr CliOption kRenderOptions[] = {
+    kJobOption,
+    kMaterialOption,
+    kThicknessOption,
+    {"--sheet", "N", "only the sheet of that number (as stats and cuts number them)"},
+    {"--format", "svg|png|pdf", "the picture format"},
+    {"--out", "DIR", "the folder the pictures are written into"},
+    {"--cuts", nullptr, "numbers the saw's cuts on each sheet"},
+    kOffcutsOption,
+};
 
 constexpr CliOption kPlansOptions[] = {kJobOption, kMaterialOption, kThicknessOption};
 
@@ -118,6 +141,10 @@ bool readOptions(const CliCommand& command, const QStringList& arguments, Option
     o.offcuts = args.has("--offcuts");
     o.save = args.has("--save");
     o.json = args.has("--json");
+    if (!number("--sheet", 1, 1000000, o.sheet)) return false;
+    o.format = args.value("--format");
+    o.out = args.value("--out");
+    o.cuts = args.has("--cuts");
     if (rest)
         *rest = args.positional;
     else if (!args.positional.isEmpty())
@@ -527,6 +554,111 @@ int CutsCommand(const QStringList& args) {
         printCutsJson(job, materials);
     else
         printCutsText(job, materials, open.data().lengthUnit());
+    return 0;
+}
+
+const CliCommand kRenderCommand{
+    "render",
+    "--format svg|png|pdf --out DIR [--job JOB] [--material NAME [--thickness MM]] [--sheet N] [--cuts]",
+    "Restores the job's stored plans, as stats does, and writes one picture of each sheet, drawn as the "
+    "layout page draws it, into DIR: <material>-<thickness>-sheet<N>.<format>. Reads only the database.",
+    kRenderOptions};
+
+int RenderCommand(const QStringList& args) {
+    Options o;
+    int exitCode = 0;
+    if (!readOptions(kRenderCommand, args, o, exitCode)) return exitCode;
+    const std::optional<PictureFormat> format = PictureFormatFromName(o.format);
+    if (!format) return usageError("render", "--format expects svg, png or pdf");
+    if (o.out.isEmpty()) return usageError("render", "--out names the folder for the pictures");
+    if (!QDir().mkpath(o.out))
+        return usageError("render", QStringLiteral("cannot create the folder %1").arg(o.out));
+    OpenSession open;
+    if (!open.open("render", o, true)) return InterruptRequested() ? Cancelled("render") : 2;
+    const int line = open.line("render", o);
+    if (line == -2) return 2;
+    open.commands().setControls([&] {
+        OptimizerControls c = open.commands().controls();
+        c.offcuts = o.offcuts;
+        return c;
+    }());
+    runCancellable(open, [&] { return waitFor(open.commands(), open.commands().RestorePlans()); });
+    if (open.commands().wasCancelled() || InterruptRequested()) return Cancelled("render");
+
+    InstallPlanFontStandIns();
+    const Settings& settings = open.data().settings();
+    PlanStyle style;
+    style.partFill = StoredColor(settings.get<"PartColor">());
+    style.rotatedFill = StoredColor(settings.get<"RotatedColor">());
+    style.colorRotated = settings.get<"ColorRotatedParts">();
+    style.background = Qt::white;
+    style.unit = open.data().lengthUnit();
+    style.fontSize = settings.get<"FontSize">() > 0 ? settings.get<"FontSize">() : 8;
+    style.text.printedId = settings.get<"PrintedID">();
+
+    const MaterialsList& list = open.session().materialsList();
+    const QDir folder(o.out);
+    int written = 0;
+    bool sheetFound = o.sheet == 0;
+    for (int i = 0; i < list.count(); ++i) {
+        if (line >= 0 && i != line) continue;
+        const TMaterial& m = list.at(i);
+        if (!m.checked) continue;
+        const tPack& run = *m.run;
+        std::vector<SheetCuts> sheetCuts;
+        QString error;
+        if (o.cuts && !RunCutSequences(run, sheetCuts, &error)) {
+            std::fprintf(stderr, "voranta-cli render: %s: %s\n", shown(m.name).constData(),
+                         shown(error).constData());
+            return 3;
+        }
+        for (std::size_t s = 0; s + 1 < run.stock.size(); ++s) {
+            const tFreeRect& stock = run.stock[s];
+            if (o.sheet != 0 && stock.sheet + 1 != o.sheet) continue;
+            std::vector<TPart*> placed;
+            run.PartsOfSheet(stock.sheet, placed);
+            if (placed.empty()) continue;
+            sheetFound = true;
+            std::stable_sort(placed.begin(), placed.end(),
+                             [](const TPart* a, const TPart* b) { return a->sequence < b->sequence; });
+            SheetDrawing drawing;
+            drawing.layout = m.layout;
+            drawing.kerf = run.kerf;
+            drawing.parts.assign(placed.begin(), placed.end());
+            const double fullLength = stock.length + 2 * run.trim, fullWidth = stock.width + 2 * run.trim;
+            const QSize size = PlanFileSize(fullLength, fullWidth, kViewMargin);
+            drawing.geometry =
+                ComputePlanGeometry(size, kViewMargin, stock.length, stock.width, run.trim, run.kerf);
+            const SheetCuts* cuts = nullptr;
+            for (const SheetCuts& c : sheetCuts)
+                if (c.sheet == stock.sheet) cuts = &c;
+            const QString name =
+                safeFileName(QStringLiteral("%1-%2-sheet%3.%4")
+                                 .arg(m.name, FormatLength(LengthUnit::Millimetres, m.thickness))
+                                 .arg(stock.sheet + 1)
+                                 .arg(PictureSuffix(*format)));
+            const QString path = folder.filePath(name);
+            const QString title = QStringLiteral("%1 %2 - %3 %4")
+                                      .arg(m.name, FormatLength(style.unit, m.thickness),
+                                           QString::fromLatin1(sheet_label_text::kSheet))
+                                      .arg(stock.sheet + 1);
+            if (!WritePicture(
+                    path, *format, size, title,
+                    [&](QPainter& p) {
+                        p.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+                        PaintSheet(p, drawing, style);
+                        if (cuts) PaintCuts(p, drawing.geometry, drawing.layout, run.kerf, cuts->cuts, style);
+                    },
+                    &error)) {
+                std::fprintf(stderr, "voranta-cli render: %s\n", shown(error).constData());
+                return 2;
+            }
+            std::printf("%s\n", shown(QDir::toNativeSeparators(path)).constData());
+            ++written;
+        }
+    }
+    if (!sheetFound) return usageError("render", QStringLiteral("there is no sheet %1").arg(o.sheet));
+    if (written == 0) std::fprintf(stderr, "voranta-cli render: no optimized sheet to draw\n");
     return 0;
 }
 

@@ -124,6 +124,12 @@ QColor StoredColor(double stored) {
     return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
 }
 
+void InstallPlanFontStandIns() {
+    QFont::insertSubstitutions(
+        QStringLiteral("Arial"),
+        {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")});
+}
+
 QFont CanvasFont(const PlanStyle& style) {
     QFont font(style.fontFamily);
     font.setPointSize(std::max(1, style.fontSize));
@@ -295,4 +301,43 @@ std::vector<DrawnPart> PaintPlanPicture(QPainter& p, const SheetDrawing& sheet, 
     p.fillRect(QRect(QPoint(0, 0), kPlanPictureSize),
                options.printing ? QColor(Qt::white) : style.background);
     return PaintSheet(p, sheet, style);
+}
+
+void PaintCuts(QPainter& p, const PlanGeometry& g, int layout, double kerf, const std::vector<SawCut>& cuts,
+               const PlanStyle& style) {
+    const bool mirrorX = layout == 1 || layout == 2;
+    const bool mirrorY = layout == 2 || layout == 3;
+    // A point of the untrimmed sheet in pixels.
+    const auto px = [&](double x) {
+        const int v = Round(g.gap + x / g.scale);
+        return mirrorX ? g.originX + g.sheetWidthPx - v : g.originX + v;
+    };
+    const auto py = [&](double y) {
+        const int v = Round(g.gap + y / g.scale);
+        return mirrorY ? g.originY + g.sheetHeightPx - v : g.originY + v;
+    };
+    p.save();
+    QFont font = CanvasFont(style);
+    font.setBold(true);
+    p.setFont(font);
+    const QFontMetrics metrics(font);
+    const QColor red(220, 0, 0);
+    for (const SawCut& cut : cuts) {
+        const double middle = cut.at + kerf / 2;
+        const QPoint a =
+            cut.axis == CutAxis::X ? QPoint(px(middle), py(cut.from)) : QPoint(px(cut.from), py(middle));
+        const QPoint b =
+            cut.axis == CutAxis::X ? QPoint(px(middle), py(cut.to)) : QPoint(px(cut.to), py(middle));
+        p.setPen(QPen(red, 1, Qt::DashLine));
+        p.drawLine(a, b);
+        const QString number = QString::number(cut.n);
+        const QSize box(metrics.horizontalAdvance(number) + 4, metrics.height());
+        const QPoint centre = (a + b) / 2;
+        const QRect label(centre - QPoint(box.width() / 2, box.height() / 2), box);
+        p.setPen(QPen(red, 1));
+        p.setBrush(Qt::white);
+        p.drawRect(label.adjusted(0, 0, -1, -1));
+        p.drawText(label, Qt::AlignCenter, number);
+    }
+    p.restore();
 }

@@ -4,6 +4,7 @@
 // the printed plans and the exported pictures; it needs QtGui only.
 
 #include "core/units.h"
+#include "optimizer/cut_sequence.h"
 #include "optimizer/packing_model.h"
 
 #include <QColor>
@@ -116,6 +117,10 @@ struct DrawnPart {
     PixelRect rect;
 };
 
+// Arial, the plans' font, drawn by its metric twin where it is missing (Liberation Sans, then Arimo, then
+// DejaVu Sans). Programs that draw plans call it once.
+void InstallPlanFontStandIns();
+
 // The vertical font for a canvas font of that size.
 QFont CanvasFont(const PlanStyle& style);
 QFont VerticalFont(const PlanStyle& style);
@@ -143,3 +148,9 @@ struct PlanPictureOptions {
 PlanGeometry PlanPictureGeometry(double stockLength, double stockWidth, double trim, double kerf);
 std::vector<DrawnPart> PaintPlanPicture(QPainter& painter, const SheetDrawing& sheet, PlanStyle style,
                                         const PlanPictureOptions& options);
+
+// The saw's cuts over a drawn sheet: each cut a red line along the middle of its kerf band, across the
+// rectangle it splits, with its number in a small box at its middle. Cuts are in millimetres on the
+// untrimmed sheet; the layout choice mirrors them as it mirrors the parts.
+void PaintCuts(QPainter& painter, const PlanGeometry& g, int layout, double kerf,
+               const std::vector<SawCut>& cuts, const PlanStyle& style);

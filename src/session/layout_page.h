@@ -19,6 +19,8 @@ inline constexpr char kFitHint[] = "Show the whole sheet (the wheel zooms, a dra
 inline constexpr char kNest[] = "View";
 inline constexpr char kNestHint[] =
     "Which cabinets each sheet holds, and which sheets each cabinet's parts lie on";
+inline constexpr char kShowCuts[] = "Show cuts";
+inline constexpr char kShowCutsHint[] = "Number the saw's cuts on the sheet, in the order the saw makes them";
 inline constexpr char kViewHint[] =
     "Hold down Alt, Ctrl or Shift and click Left Mouse button on a part.\nAlt-Jump to Parts Grid.\n"
     "Ctrl+Shift-Jump to Joinery Form.\nShift-Jump to Options Form.";

@@ -176,6 +176,8 @@ std::vector<const char*> Gather() {
         layout_text::kFitHint,
         layout_text::kNest,
         layout_text::kNestHint,
+        layout_text::kShowCuts,
+        layout_text::kShowCutsHint,
         layout_text::kViewHint,
         // The nest view.
         nest_text::kCaption,

@@ -67,8 +67,15 @@ LayoutPanel::LayoutPanel(MainCommands& commands, QWidget* parent)
     nest->setText(QString::fromLatin1(layout_text::kNest));
     nest->setToolTip(QString::fromLatin1(layout_text::kNestHint));
     nest->setStatusTip(nest->toolTip());
+    m_cutsButton = new QToolButton(this);
+    m_cutsButton->setObjectName(QStringLiteral("ShowCutsBtn"));
+    m_cutsButton->setText(QString::fromLatin1(layout_text::kShowCuts));
+    m_cutsButton->setToolTip(QString::fromLatin1(layout_text::kShowCutsHint));
+    m_cutsButton->setStatusTip(m_cutsButton->toolTip());
+    m_cutsButton->setCheckable(true);
     tools->addWidget(m_layoutButton);
     tools->addWidget(fit);
+    tools->addWidget(m_cutsButton);
     tools->addWidget(nest);
     tools->addSpacing(12);
     // The plan's number and series over the sheet, its figures under it.
@@ -130,6 +137,7 @@ LayoutPanel::LayoutPanel(MainCommands& commands, QWidget* parent)
         m_list->viewport()->update();
     });
     connect(fit, &QToolButton::clicked, m_view, &LayoutView::fit);
+    connect(m_cutsButton, &QToolButton::toggled, this, &LayoutPanel::updateCuts);
     connect(nest, &QToolButton::clicked, this, &LayoutPanel::showNestView);
     reload();
 }
@@ -214,6 +222,24 @@ void LayoutPanel::showPage() {
     }
     m_list->viewport()->update();
     updateLabels();
+    updateCuts();
+}
+
+void LayoutPanel::updateCuts() {
+    const TMaterial* material = m_page.material();
+    const tFreeRect* sheet = m_page.sheetOfRow(m_page.currentRow());
+    std::vector<SawCut> cuts;
+    if (m_cutsButton->isChecked() && material && sheet) {
+        const double trim = material->run->trim;
+        std::vector<LayoutBox> pieces;
+        for (const TPart* part : m_page.currentParts())
+            pieces.push_back({part->x + trim, part->y + trim, part->length, part->width});
+        QString error;
+        if (!SheetCutSequence({sheet->length + 2 * trim, sheet->width + 2 * trim, trim, material->run->kerf},
+                              pieces, cuts, &error))
+            emit failed(error);
+    }
+    m_view->setCuts(std::move(cuts));
 }
 
 void LayoutPanel::updateLabels() {

@@ -27,6 +27,7 @@ public:
     QTableView* partList() const { return m_partList; }
     SheetPartsModel* partsModel() const { return m_partsModel; }
     QLabel* sheetLabel(const QString& name) const;
+    QToolButton* showCutsButton() const { return m_cutsButton; }
 
 public slots:
     // The current material or its result changed: everything is read again.
@@ -42,6 +43,7 @@ signals:
 private:
     void showPage();
     void updateLabels();
+    void updateCuts();
     PlanStyle styleFromSettings() const;
 
     MainCommands& m_commands;
@@ -51,6 +53,7 @@ private:
     QTableView* m_partList = nullptr;
     SheetPartsModel* m_partsModel = nullptr;
     QToolButton* m_layoutButton = nullptr;
+    QToolButton* m_cutsButton = nullptr;
     QHash<QString, QLabel*> m_labels;
     int m_shownRow = -2;
 };

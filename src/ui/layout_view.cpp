@@ -37,6 +37,11 @@ void LayoutView::setSelected(const TPart* part) {
     update();
 }
 
+void LayoutView::setCuts(std::vector<SawCut> cuts) {
+    m_cuts = std::move(cuts);
+    update();
+}
+
 void LayoutView::setMarked(std::unordered_set<const TPart*> marked) {
     m_marked = std::move(marked);
     update();
@@ -112,7 +117,9 @@ void LayoutView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), m_style.background);
     if (!m_sheet) return;
-    PaintSheet(painter, drawing(), m_style);
+    const SheetDrawing d = drawing();
+    PaintSheet(painter, d, m_style);
+    if (!m_cuts.empty()) PaintCuts(painter, d.geometry, d.layout, d.kerf, m_cuts, m_style);
 }
 
 void LayoutView::wheelEvent(QWheelEvent* event) {

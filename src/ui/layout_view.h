@@ -29,6 +29,9 @@ public:
     void setSelected(const TPart* part);
     const TPart* selected() const { return m_selected; }
     void setMarked(std::unordered_set<const TPart*> marked);
+    // The saw's cuts drawn over the sheet, numbered; none drawn when empty.
+    void setCuts(std::vector<SawCut> cuts);
+    const std::vector<SawCut>& cuts() const { return m_cuts; }
 
     // Where the sheet lies now, with the zoom and pan applied.
     PlanGeometry geometry() const;
@@ -67,6 +70,7 @@ private:
     PlanStyle m_style;
     const TPart* m_selected = nullptr;
     std::unordered_set<const TPart*> m_marked;
+    std::vector<SawCut> m_cuts;
     double m_zoom = 1;
     QPoint m_pan;
     // A drag that pans: where it started and the pan then.

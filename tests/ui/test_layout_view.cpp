@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <deque>
 
 namespace {
@@ -94,6 +95,34 @@ TEST_F(LayoutViewTest, DraggingBesideThePartsPansTheSheet) {
     EXPECT_EQ(view.geometry().originX, before.originX + 60);
     EXPECT_EQ(view.geometry().originY, before.originY - 30);
     EXPECT_EQ(view.geometry().scale, before.scale);
+}
+
+TEST_F(LayoutViewTest, TheSawsCutsAreDrawnNumberedAcrossTheSheetAndMirroredWithIt) {
+    // The cut between the two parts: kerf band from 1200 to 1203, across the whole sheet width.
+    view.setCuts({{1, CutAxis::X, 1200, 0, 1220}});
+    const auto redAround = [&](QPoint centre) {
+        const QImage image = view.grab().toImage();
+        int red = 0;
+        for (int dx = -6; dx <= 6; ++dx)
+            for (int dy = -6; dy <= 6; ++dy) {
+                const QColor c = image.pixelColor(centre + QPoint(dx, dy));
+                if (c.red() > 180 && c.green() < 60 && c.blue() < 60) ++red;
+            }
+        return red;
+    };
+    const PlanGeometry g = view.geometry();
+    const int x = g.originX + int(std::lround(1201.5 / g.scale));
+    const int y = g.originY + g.sheetHeightPx / 2;
+    EXPECT_GT(redAround({x, y}), 5) << "the number's box at the middle of the cut";
+    EXPECT_GT(redAround({x, g.originY + 20}), 0) << "the line along the cut";
+    // Mirrored left-right, the cut lies as far from the right edge.
+    LayoutView::Sheet sheet = *view.sheet();
+    sheet.layout = 1;
+    view.setSheet(sheet);
+    EXPECT_GT(redAround({g.originX + g.sheetWidthPx - (x - g.originX), y}), 5);
+    EXPECT_EQ(redAround({x, y}), 0);
+    view.setCuts({});
+    EXPECT_EQ(redAround({g.originX + g.sheetWidthPx - (x - g.originX), y}), 0);
 }
 
 } // namespace
