@@ -519,13 +519,12 @@ int StatsCommand(const QStringList& args) {
     return finish("stats", open, o);
 }
 
-int CutsCommand(const QStringList& args) {
-    Options o;
-    int exitCode = 0;
-    if (!readOptions(kCutsCommand, args, o, exitCode)) return exitCode;
-    OpenSession open;
-    if (!open.open("cuts", o, true)) return InterruptRequested() ? Cancelled("cuts") : 2;
-    const int line = open.line("cuts", o);
+// Opens the job read-only and restores its stored plans, as stats does; line is the material named (-1
+// every one). The exit code when that failed or was cancelled.
+static std::optional<int> restoreReadOnly(const char* command, const Options& o, OpenSession& open,
+                                          int& line) {
+    if (!open.open(command, o, true)) return InterruptRequested() ? Cancelled(command) : 2;
+    line = open.line(command, o);
     if (line == -2) return 2;
     open.commands().setControls([&] {
         OptimizerControls c = open.commands().controls();
@@ -533,7 +532,17 @@ int CutsCommand(const QStringList& args) {
         return c;
     }());
     runCancellable(open, [&] { return waitFor(open.commands(), open.commands().RestorePlans()); });
-    if (open.commands().wasCancelled() || InterruptRequested()) return Cancelled("cuts");
+    if (open.commands().wasCancelled() || InterruptRequested()) return Cancelled(command);
+    return std::nullopt;
+}
+
+int CutsCommand(const QStringList& args) {
+    Options o;
+    int exitCode = 0;
+    if (!readOptions(kCutsCommand, args, o, exitCode)) return exitCode;
+    OpenSession open;
+    int line = -1;
+    if (const std::optional<int> failed = restoreReadOnly("cuts", o, open, line)) return *failed;
 
     const MaterialsList& list = open.session().materialsList();
     std::vector<MaterialCuts> materials;
@@ -574,16 +583,8 @@ int RenderCommand(const QStringList& args) {
     if (!QDir().mkpath(o.out))
         return usageError("render", QStringLiteral("cannot create the folder %1").arg(o.out));
     OpenSession open;
-    if (!open.open("render", o, true)) return InterruptRequested() ? Cancelled("render") : 2;
-    const int line = open.line("render", o);
-    if (line == -2) return 2;
-    open.commands().setControls([&] {
-        OptimizerControls c = open.commands().controls();
-        c.offcuts = o.offcuts;
-        return c;
-    }());
-    runCancellable(open, [&] { return waitFor(open.commands(), open.commands().RestorePlans()); });
-    if (open.commands().wasCancelled() || InterruptRequested()) return Cancelled("render");
+    int line = -1;
+    if (const std::optional<int> failed = restoreReadOnly("render", o, open, line)) return *failed;
 
     InstallPlanFontStandIns();
     const Settings& settings = open.data().settings();
