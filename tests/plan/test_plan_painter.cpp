@@ -306,4 +306,33 @@ TEST(Thumbnail, ASheetWithoutPartsIsYellow) {
     EXPECT_EQ(image.pixelColor(0, 40), QColor(Qt::darkGray));
 }
 
+TEST(PlanPicture, PrintedInColourOrInGreysOnWhite) {
+    TPart plain, turned;
+    plain.length = turned.length = 1000;
+    plain.width = turned.width = 500;
+    turned.x = 1003;
+    turned.rotated = true;
+    SheetDrawing sheet;
+    sheet.geometry = PlanPictureGeometry(2440, 1220, 0, 3);
+    sheet.parts = {&plain, &turned};
+    PlanStyle style;
+    style.background = QColor(200, 200, 200);
+    const auto paint = [&](const PlanPictureOptions& options) {
+        QImage image(kPlanPictureSize, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        const std::vector<DrawnPart> drawn = PaintPlanPicture(painter, sheet, style, options);
+        painter.end();
+        const QPoint inPlain = drawn[0].rect.toQRect().topLeft() + QPoint(10, 10);
+        const QPoint inTurned = drawn[1].rect.toQRect().topLeft() + QPoint(10, 10);
+        return std::array<QColor, 3>{image.pixelColor(2, 2), image.pixelColor(inPlain),
+                                     image.pixelColor(inTurned)};
+    };
+    EXPECT_EQ(paint({true, true}),
+              (std::array<QColor, 3>{QColor(Qt::white), style.partFill, style.rotatedFill}));
+    EXPECT_EQ(paint({false, true}),
+              (std::array<QColor, 3>{QColor(Qt::white), QColor(Qt::white), QColor(224, 224, 224)}));
+    EXPECT_EQ(paint({true, false})[0], style.background);
+}
+
 } // namespace
