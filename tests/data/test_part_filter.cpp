@@ -2,6 +2,8 @@
 // refused, and the marks kept for undo.
 #include "data_test_support.h"
 
+#include "core/prompter.h"
+#include "data/filter_selections.h"
 #include "data/part_filter.h"
 
 #include <QSqlQuery>
@@ -65,8 +67,9 @@ protected:
     }
     void SetUp() override {
         FreshDatabaseTest::SetUp();
-        rows = {add(1, "004", "001", 6, 10, true), add(1, "005", "002", 7, 10), add(1, "005", "003", 14, 20),
-                add(1, "012", "012", 3, 10),       add(1, "020", "013", 6, 20), add(2, "004", "001", 6, 10, true)};
+        rows = {add(1, "004", "001", 6, 10, true), add(1, "005", "002", 7, 10),
+                add(1, "005", "003", 14, 20),      add(1, "012", "012", 3, 10),
+                add(1, "020", "013", 6, 20),       add(2, "004", "001", 6, 10, true)};
     }
     // The filtered rows of job 1 in row order, and whether job 2's row is filtered.
     QString flags() const {
@@ -132,6 +135,62 @@ TEST_F(PartFilterTest, TheMarksBeforeACommandAreKeptForUndo) {
     EXPECT_EQ(
         QueryValue(db(), QStringLiteral("SELECT [Option] FROM [Parts] WHERE [ID] = %1").arg(rows[5])).toInt(),
         1);
+}
+
+class FilterSelectionsTest : public FreshDatabaseTest {
+protected:
+    QStringList names() {
+        QStringList out;
+        FilterSelections selections(db(), prompter);
+        const std::optional<QList<FilterSelection>> list = selections.list();
+        EXPECT_TRUE(list.has_value());
+        for (const FilterSelection& s : list.value_or(QList<FilterSelection>{}))
+            out << s.name;
+        return out;
+    }
+    ScriptedPrompter prompter;
+};
+
+TEST_F(FilterSelectionsTest, SavedUnderANewNameAndRefusedUnderAUsedOrShortOne) {
+    FilterSelections selections(db(), prompter);
+    const QStringList before = names();
+    prompter.texts = {QStringLiteral("  Carcass parts  "), QStringLiteral("CARCASS PARTS"),
+                      QStringLiteral("Top"), std::nullopt};
+    const std::optional<FilterSelection> added = selections.add({6, 7, 1});
+    ASSERT_TRUE(added.has_value()) << selections.errorString().toStdString();
+    EXPECT_EQ(added->name, "Carcass parts");
+    EXPECT_EQ(selections.types(added->id), (QList<int>{1, 6, 7}));
+    EXPECT_EQ(prompter.asked.back().caption, "Parts Filter");
+    // A name used already, letter case aside, and a name under four characters: told, nothing saved.
+    EXPECT_EQ(selections.add({3}), std::nullopt);
+    EXPECT_EQ(selections.add({3}), std::nullopt);
+    EXPECT_EQ(
+        prompter.textsOf(ScriptedPrompter::Kind::Inform),
+        (QStringList{"Filter name already used. 'CARCASS PARTS' has already been used. Please try again and "
+                     "pick a different name",
+                     "The Filter name must be at least 4 characters in length. 'Top'"}));
+    // A cancelled question saves nothing and says nothing.
+    EXPECT_EQ(selections.add({3}), std::nullopt);
+    EXPECT_EQ(names(), before + QStringList{"Carcass parts"});
+}
+
+TEST_F(FilterSelectionsTest, UpdateReplacesTheTypesAndRemoveTakesTheSelectionWithThem) {
+    FilterSelections selections(db(), prompter);
+    prompter.texts = {QStringLiteral("Doors only"), QStringLiteral("Drawers")};
+    const std::optional<FilterSelection> doors = selections.add({14, 33, 34});
+    const std::optional<FilterSelection> drawers = selections.add({15, 20});
+    ASSERT_TRUE(doors && drawers);
+    EXPECT_EQ(drawers->id, doors->id + 1);
+    ASSERT_TRUE(selections.update(doors->id, {14}));
+    EXPECT_EQ(selections.types(doors->id), QList<int>{14});
+    EXPECT_EQ(selections.types(drawers->id), (QList<int>{15, 20}));
+    ASSERT_TRUE(selections.remove(doors->id));
+    EXPECT_FALSE(names().contains("Doors only"));
+    EXPECT_EQ(selections.types(doors->id), QList<int>{});
+    EXPECT_EQ(
+        QueryValue(db(), QStringLiteral("SELECT COUNT(*) FROM [FilterItems] WHERE [ID] = %1").arg(doors->id))
+            .toInt(),
+        0);
 }
 
 } // namespace
