@@ -35,6 +35,9 @@ extern const CliCommand kStatsCommand;
 int StatsCommand(const QStringList& args);
 extern const CliCommand kCutsCommand;
 int CutsCommand(const QStringList& args);
+// filter: the filter window's commands.
+extern const CliCommand kFilterCommand;
+int FilterCommand(const QStringList& args);
 // render: a picture of every sheet of the job's stored plans (SVG, PNG or PDF).
 extern const CliCommand kRenderCommand;
 int RenderCommand(const QStringList& args);
