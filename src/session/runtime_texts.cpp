@@ -4,8 +4,10 @@
 #include "core/prompter.h"
 #include "core/units.h"
 #include "data/edging_window_state.h"
+#include "data/filter_selections.h"
 #include "data/job_store.h"
 #include "data/jobs_window_state.h"
+#include "data/part_filter.h"
 #include "import/import_dialog_state.h"
 #include "optimizer/pack_rules.h"
 #include "optimizer/statistics.h"
@@ -205,6 +207,15 @@ std::vector<const char*> Gather() {
         sheet_label_text::kPlan,
         sheet_label_text::kCurrentPlan,
         sheet_label_text::kSheets,
+        // Part filters.
+        filter_text::kTooManyNumbers,
+        filter_text::kEmptyList,
+        filter_text::kNoTypes,
+        filter_selection_text::kAddCaption,
+        filter_selection_text::kAddPrompt,
+        filter_selection_text::kNameUsed,
+        filter_selection_text::kNameUsedEnd,
+        filter_selection_text::kNameTooShort,
         // Machining data.
         RulesDataMissingMessage,
         DrawerLayersMissingMessage,
