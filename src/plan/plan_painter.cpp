@@ -131,8 +131,10 @@ void InstallPlanFontStandIns() {
 }
 
 QFont CanvasFont(const PlanStyle& style) {
+    // Sized in pixels of the picture, as the screen shows a point size (96 per inch), so a PDF or any other
+    // device draws the same plan as the window.
     QFont font(style.fontFamily);
-    font.setPointSize(std::max(1, style.fontSize));
+    font.setPixelSize(std::max(1, Round(style.fontSize * 96.0 / 72.0)));
     return font;
 }
 
