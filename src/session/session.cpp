@@ -3,7 +3,7 @@
 
 Session::Session(DataModule& data, QObject* parent)
     : QObject(parent), m_data(data), m_materials(data), m_offcuts(data, m_materials), m_edgings(data),
-      m_parts(data) {
+      m_parts(data), m_undo(data) {
     m_parts.setEdgingList(&m_edgingList);
     m_parts.setPlacementStatus(this);
     // The grids' refusals and database failures reach the user as messages; a window may show the

@@ -13,6 +13,7 @@
 #include "data/placement_status.h"
 #include "optimizer/packing_job.h"
 #include "session/import_result.h"
+#include "session/job_undo.h"
 #include "session/materials_list.h"
 
 #include <QObject>
@@ -46,6 +47,8 @@ public:
     EdgingModel& edgings() { return m_edgings; }
     EdgingList& edgingList() { return m_edgingList; }
     MaterialsList& materialsList() { return m_materialsList; }
+    // Undo and redo of the job's changes; every command that writes the job's rows runs through it.
+    JobUndo& undo() { return m_undo; }
 
     // Reads the sheets with the current sheet's off cuts, the edgings and the current job's parts. From
     // then on, a job opened anew through the data module (jobReset) rebuilds the materials list: at once,
@@ -163,6 +166,7 @@ private:
     EdgingModel m_edgings;
     PartModel m_parts;
     MaterialsList m_materialsList;
+    JobUndo m_undo;
     Translator m_translate;
     RecordActions* m_jobsActions = nullptr;
     std::vector<int> m_accepted;
