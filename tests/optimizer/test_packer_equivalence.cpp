@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 void ExpectSamePlacements(const tPack& run, const RefResult& ref) {
@@ -81,6 +83,95 @@ INSTANTIATE_TEST_SUITE_P(Instances, Equivalence,
                                          VORANTA_TEST_DATA "/Class_09_20_1.txt",
                                          VORANTA_TEST_DATA "/ASZ-kerf4.txt", VORANTA_TEST_DATA "/ASZZ.txt",
                                          VORANTA_EXAMPLES "/kitchen_carcass.txt"));
+
+// A cut list as a cabinet shop's are: almost every row a size of its own (one material 2440 x 1220,
+// kerf 3, parts 100-1200 x 50-600), from a fixed seed, with what each case adds.
+struct DistinctRows {
+    const char* name;
+    int rows;
+    uint64_t seed;
+    bool rotations = false;  // every rotation rule, not only "turn without grain"
+    bool cabinets = false;   // cabinet numbers, for the sliding window
+    bool quantities = false; // one to three pieces a row
+    bool extras = false;     // half-millimetre sizes, rows of equal area, half sheets, off cuts
+    bool grain = false;
+    int window = 0;
+};
+
+PackingJob Generate(const DistinctRows& c) {
+    uint64_t state = c.seed;
+    auto next = [&state] {
+        uint64_t z = (state += 0x9e3779b97f4a7c15ull);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+        return z ^ (z >> 31);
+    };
+    auto between = [&next](int lo, int hi) { return lo + static_cast<int>(next() % uint64_t(hi - lo + 1)); };
+    PackingJob job = Job(2440, 1220, 3, {}, c.grain);
+    std::set<std::pair<double, double>> seen;
+    auto add = [&](double length, double width) {
+        if (!seen.insert({length, width}).second) return;
+        PartRowInput r = Row(static_cast<int>(job.rows.size()) + 1, length, width);
+        if (c.rotations) r.rotate = static_cast<RotateRule>(between(0, 3));
+        if (c.cabinets) r.cabinetNumber = between(1, c.rows / 6);
+        if (c.quantities) r.quantity = between(1, 3);
+        job.rows.push_back(r);
+    };
+    if (c.extras) {
+        // Two half sheets: the second is exactly as large as what the first leaves.
+        add(1218.5, 1220);
+        job.rows.back().quantity = 2;
+        job.offcuts = {{3000, 1300, 1}, {1200, 800, 2}};
+    }
+    while (static_cast<int>(job.rows.size()) < c.rows) {
+        const int length = between(100, 1200), width = between(50, 600);
+        add(c.extras && between(0, 9) == 0 ? length + 0.5 : length, width);
+        if (c.extras && length % 2 == 0 && width <= 300 && between(0, 4) == 0)
+            add(length / 2, width * 2); // the same area in another shape
+    }
+    return job;
+}
+
+struct DistinctCase {
+    DistinctRows rows;
+    std::vector<PackSettings> trials;
+};
+
+void PrintTo(const DistinctCase& c, std::ostream* os) {
+    *os << c.rows.name << ", " << c.rows.rows << " rows";
+}
+
+class DistinctRowsEquivalence : public testing::TestWithParam<DistinctCase> {};
+
+// The packer's shortcuts (staircases of candidates, watched bisection thresholds) over thousands of
+// placements, each checked placement by placement against the plain reference.
+TEST_P(DistinctRowsEquivalence, EveryPlacementAsTheReference) {
+    const DistinctRows& c = GetParam().rows;
+    const PackingJob job = Generate(c);
+    for (PackSettings s : GetParam().trials) {
+        s.window = c.window;
+        SCOPED_TRACE(testing::Message() << c.name << ": fit " << s.fitRule << " split " << s.splitRule
+                                        << " sort " << s.sortBy << " merge " << s.merge);
+        tPack run;
+        RunPack(run, job, s);
+        ExpectSamePlacements(run, ReferencePack(job, s, true));
+        const auto faults = CheckLayout(run, job);
+        EXPECT_TRUE(faults.empty()) << faults.front();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Generated, DistinctRowsEquivalence,
+    testing::Values(
+        DistinctCase{{"distinct rows", 2000, 11}, {PackWith(0, 0, 0)}},
+        DistinctCase{{"distinct rows, merged", 1000, 15}, {PackWith(2, 5, 1, true)}},
+        DistinctCase{{"rotation rules, grain, quantities", 600, 12, true, false, true, false, true},
+                     {PackWith(1, 3, 1, true), PackWith(0, 4, 0)}},
+        DistinctCase{{"cabinets in a window of three", 800, 13, false, true, false, false, false, 3},
+                     {PackWith(0, 1, 0), PackWith(2, 2, 1, true)}},
+        DistinctCase{{"off cuts, equal areas, half sheets", 600, 14, true, false, true, true},
+                     {PackWith(1, 1, 0, true), PackWith(2, 0, 1)}}),
+    [](const testing::TestParamInfo<DistinctCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST(Equivalence, WindowsGrainAndOffCutsOfTheKitchen) {
     InstanceFile inst = LoadInstance(VORANTA_EXAMPLES "/kitchen_carcass.txt");
