@@ -35,7 +35,8 @@
 // 3. Ranking. Every rectangle's pick is kept current with its score, so the winner is the rectangle with
 //    the lowest (score, scan order), as the scan would find it.
 struct tPack::Candidate {
-    int32_t row = -1;  // position of the row in the sorted list
+    int32_t pos = -1;  // position of the row in the sorted list
+    int32_t row = -1;  // its active index (plain scan only)
     int32_t rect = -1; // index into free
     bool turned = false;
     double score = 2147483647.0;
@@ -150,9 +151,6 @@ void tPack::packLoop(int window) {
     m_pFit.resize(n);
     m_pState.assign(n, m_windowed ? kWaiting : kActive);
     m_byArea.resize(n);
-    m_watchLow.assign(n, {});
-    m_watchHigh.assign(n, {});
-    m_watchCount.assign(n, 0);
     m_uMinArea = 1e300;
     m_uMinSide = 1e300;
     for (size_t i = 0; i < n; ++i) {
@@ -186,30 +184,154 @@ void tPack::packLoop(int window) {
             std::fill_n(m_pState.begin() + node.start, node.parts.size(), kActive);
         }
     }
-    rebuildActiveIndex();
+    m_staircases = static_cast<int32_t>(n) >= staircaseRows;
     ++m_epoch;
-    const double fullArea = stockLength * stockWidth;
-    m_bigOffcuts = 0;
-    for (const tFreeRect& f : free)
-        m_bigOffcuts += f.isOffCut && f.area > fullArea;
-    rebuildScanOrder();
+    if (m_staircases) {
+        m_watchLow.assign(n, {});
+        m_watchHigh.assign(n, {});
+        m_watchCount.assign(n, 0);
+        rebuildActiveIndex();
+        const double fullArea = stockLength * stockWidth;
+        m_bigOffcuts = 0;
+        for (const tFreeRect& f : free)
+            m_bigOffcuts += f.isOffCut && f.area > fullArea;
+        rebuildScanOrder();
+    } else {
+        plainRebuild(true);
+    }
 
     while (m_remaining != 0) {
         Candidate c;
         if (!findCandidate(c)) break;
         tFreeRect& f = free[c.rect];
-        const double pl = c.turned ? m_pWid[c.row] : m_pLen[c.row];
-        const double pw = c.turned ? m_pLen[c.row] : m_pWid[c.row];
+        const double pl = c.turned ? m_pWid[c.pos] : m_pLen[c.pos];
+        const double pw = c.turned ? m_pLen[c.pos] : m_pWid[c.pos];
         if ((f.mergeDerived || m_sheetTrees[f.sheet]) &&
             !placementKeepsSheetCuttable(f.sheet, f.x, f.y, pl, pw)) {
             // Merged space would let this piece straddle a former cut line so that no sequence of
             // through cuts frees it; take the next candidate instead.
-            refuse(f.id, pl, pw);
+            if (m_staircases) {
+                refuse(f.id, pl, pw);
+            } else {
+                m_uncuttable[f.id].push_back({pl, pw});
+                f.candEpoch = -1;
+            }
             ++refusedPlacements;
             continue;
         }
         placeCandidate(c);
     }
+}
+
+// The plain scan: each rectangle caches its pick, which stands while the active list is unchanged and,
+// when a row leaves it, while the bisection start moved only with it and the row did not win.
+void tPack::plainRebuild(bool withIndex) {
+    m_sArea.clear();
+    m_sLen.clear();
+    m_sWid.clear();
+    m_sPos.clear();
+    m_sFit.clear();
+    m_minArea = m_minSide = 1e300;
+    for (size_t i = 0; i < m_pState.size(); ++i) {
+        if (m_pState[i] != kActive) continue;
+        m_sArea.push_back(m_pArea[i]);
+        m_sLen.push_back(m_pLen[i]);
+        m_sWid.push_back(m_pWid[i]);
+        m_sPos.push_back(static_cast<int32_t>(i));
+        m_sFit.push_back(m_pFit[i]);
+        m_minArea = std::min(m_minArea, m_pArea[i]);
+        m_minSide = std::min(m_minSide, std::min(m_pLen[i], m_pWid[i]));
+    }
+    if (m_sArea.empty()) m_minArea = m_minSide = 0;
+    if (!withIndex) return;
+    m_sAreaIndex = m_sArea;
+    std::sort(m_sAreaIndex.begin(), m_sAreaIndex.end());
+}
+
+namespace {
+int32_t bisectAreas(const std::vector<double>& areas, double area) {
+    int32_t lo = 0, hi = static_cast<int32_t>(areas.size()) - 1;
+    while (lo <= hi) {
+        const int32_t mid = (lo + hi) / 2;
+        if (areas[mid] < area)
+            lo = mid + 1;
+        else
+            hi = mid - 1;
+    }
+    return lo;
+}
+} // namespace
+
+// A row left the active list. A rectangle's cached candidate still stands when the rows it was chosen
+// from are the same but for the removed one, and that one did not win: the scan would pick the same.
+void tPack::plainRowRemoved(int32_t index) {
+    for (tFreeRect& f : free) {
+        if (f.candEpoch != m_epoch) continue;
+        const int32_t start = bisectAreas(m_sArea, f.area);
+        const int32_t expected = index < f.candStart ? f.candStart - 1 : f.candStart;
+        if (start != expected || f.candRow == index) {
+            f.candEpoch = -1;
+            continue;
+        }
+        f.candStart = start;
+        if (f.candRow > index) --f.candRow;
+    }
+}
+
+// The best candidate of one rectangle among the active rows, as the plain scan finds it there.
+void tPack::plainBest(tFreeRect& f) {
+    const double tol = kFitTolerance;
+    f.candEpoch = m_epoch;
+    f.candRow = -1;
+    f.candScore = kNoScore;
+    f.candTurned = false;
+    f.candStart = 0;
+    if (f.area < m_minArea || std::min(f.length, f.width) + tol < m_minSide) return;
+    const RefusedSizes* refused = nullptr;
+    if (!m_uncuttable.empty()) {
+        auto it = m_uncuttable.find(f.id);
+        if (it != m_uncuttable.end()) refused = &it->second;
+    }
+    const Extent e{f.length, f.width, f.area};
+    auto consider = [&](int32_t i) {
+        const int fit = FitOf(m_sFit[i], m_sLen[i], m_sWid[i], e, refused);
+        if (fit == 0) return;
+        const double s = Score(fitRule, e, m_sLen[i], m_sWid[i], m_sArea[i]);
+        if (s < f.candScore) f.candScore = s, f.candRow = i, f.candTurned = fit == 2;
+    };
+    // Start position by bisection, as if active were in ascending area order.
+    const int32_t lo = bisectAreas(m_sArea, f.area);
+    f.candStart = lo;
+    for (int32_t i = lo - 1; i >= 0; --i)
+        if (m_sArea[i] <= f.area) consider(i);
+    // The scan above never reaches a row from the start on, so a part exactly as large as the rectangle
+    // could be passed over for good (a part the size of a whole sheet was never placed). Rows of exactly
+    // the rectangle's area are candidates too, after the others, in list order.
+    if (std::binary_search(m_sAreaIndex.begin(), m_sAreaIndex.end(), f.area)) {
+        const auto rows = static_cast<int32_t>(m_sArea.size());
+        for (int32_t i = lo; i < rows; ++i)
+            if (m_sArea[i] == f.area) consider(i);
+    }
+}
+
+bool tPack::plainFind(Candidate& best) {
+    // The scan over rectangles in order with a strictly better score is the same as taking, in order,
+    // the first rectangle whose own best is the lowest; each rectangle's own best is cached.
+    const double fullArea = stockLength * stockWidth;
+    bool found = false;
+    const auto rects = static_cast<int32_t>(free.size());
+    for (int32_t fi = 0; fi < rects; ++fi) {
+        tFreeRect& f = free[fi];
+        if (f.candEpoch != m_epoch) plainBest(f);
+        if (f.candRow >= 0 && f.candScore < best.score) {
+            best = {m_sPos[f.candRow], f.candRow, fi, f.candTurned, f.candScore};
+            found = true;
+        }
+        if (found && f.isOffCut && f.area > fullArea) break;
+        // Scores are never negative and a later candidate must be strictly better: nothing can win now.
+        if (found && best.score <= 0) break;
+    }
+    return found;
 }
 
 // The bisection's and the scans' view of the active rows, made anew when rows join the active list.
@@ -769,6 +891,10 @@ void tPack::rebuildScanOrder() {
 }
 
 bool tPack::findCandidate(Candidate& best) {
+    return m_staircases ? stairFind(best) : plainFind(best);
+}
+
+bool tPack::stairFind(Candidate& best) {
     if (m_bigOffcuts == 0) {
         // The scan over rectangles in order with a strictly better score picks the rectangle with the
         // lowest (best score, scan order).
@@ -787,7 +913,7 @@ bool tPack::findCandidate(Candidate& best) {
         const RectMemo& m = m_memo[m_liveId[slot]];
         const auto at = std::lower_bound(free.begin(), free.end(), m.key,
                                          [this](const tFreeRect& f, int64_t k) { return scanKey(f) < k; });
-        best = {m.row, static_cast<int32_t>(at - free.begin()), m.turned, m.score};
+        best = {m.row, -1, static_cast<int32_t>(at - free.begin()), m.turned, m.score};
         return true;
     }
     // While an untouched off cut larger than a sheet is in the scan, the scan stops after it once it has
@@ -799,7 +925,7 @@ bool tPack::findCandidate(Candidate& best) {
         const tFreeRect& f = free[fi];
         const RectMemo& m = m_memo[f.id];
         if (m.row >= 0 && m.score < best.score) {
-            best = {m.row, fi, m.turned, m.score};
+            best = {m.row, -1, fi, m.turned, m.score};
             found = true;
         }
         if (found && f.isOffCut && f.area > fullArea) break;
@@ -809,7 +935,7 @@ bool tPack::findCandidate(Candidate& best) {
 
 void tPack::placeCandidate(const Candidate& c) {
     const tFreeRect f = free[c.rect];
-    const size_t at = activeIndex(c.row);
+    const size_t at = m_staircases ? activeIndex(c.pos) : static_cast<size_t>(c.row);
     TPart* row = active[at];
     TPart* inst = row;
     bool rowFinished = false;
@@ -820,20 +946,28 @@ void tPack::placeCandidate(const Candidate& c) {
         parts.push_back(inst);
     } else {
         --m_remaining;
-        m_pState[c.row] = kFinished;
-        removeActive(c.row);
-        if (++m_cFinished * 2 > m_cPos.size()) compactScanList();
+        m_pState[c.pos] = kFinished;
         if (++m_unfinishedDropped * 2 > m_unfinishedByArea.size()) {
             std::erase_if(m_unfinishedByArea, [this](int32_t pos) { return m_pState[pos] == kFinished; });
             m_unfinishedDropped = 0;
         }
-        for (const int32_t id : m_exactArea)
-            markDirty(id);
-        activated = finishRow(row);
-        if (activated) {
-            rebuildActiveIndex();
-            ++m_epoch; // new rows: every staircase must be made again
+        if (m_staircases) {
+            removeActive(c.pos);
+            if (++m_cFinished * 2 > m_cPos.size()) compactScanList();
+            for (const int32_t id : m_exactArea)
+                markDirty(id);
+            activated = finishRow(row);
+            if (activated) rebuildActiveIndex();
+        } else {
+            active.erase(active.begin() + static_cast<std::ptrdiff_t>(at));
+            activated = finishRow(row);
+            plainRebuild(activated);
+            if (!activated) {
+                m_sAreaIndex.erase(std::lower_bound(m_sAreaIndex.begin(), m_sAreaIndex.end(), row->area));
+                plainRowRemoved(c.row);
+            }
         }
+        if (activated) ++m_epoch; // new rows: every cached candidate must be looked at again
         rowFinished = true;
     }
 
@@ -847,15 +981,16 @@ void tPack::placeCandidate(const Candidate& c) {
     if (!m_uncuttable.empty()) m_uncuttable.erase(f.id);
 
     free.erase(free.begin() + c.rect);
-    leaveScan(f.id, true);
+    if (m_staircases) leaveScan(f.id, true);
     if (f.isOffCut && f.area > stockLength * stockWidth) --m_bigOffcuts;
     split(f, inst->length, inst->width);
     if (f.sheet == m_reserve) {
         m_reserve = AddStock(stockLength, stockWidth, false);
-        enterScan(free.back());
+        if (m_staircases) enterScan(free.back());
     }
     if (merge) mergeSheet(f.sheet);
     if (rowFinished) buryDeadRects(row);
+    if (!m_staircases) return;
     if (activated)
         rebuildScanOrder();
     else
@@ -928,7 +1063,10 @@ void tPack::buryDeadRects(const TPart* finished) {
             ++out;
             continue;
         }
-        leaveScan(free[i].id, true);
+        if (m_staircases)
+            leaveScan(free[i].id, true);
+        else
+            free[i].candEpoch = -1; // no cache is kept up to date outside the scan
         std::vector<tFreeRect>& dead = deadFree[free[i].sheet];
         auto at = std::upper_bound(dead.begin(), dead.end(), free[i].id,
                                    [](int32_t id, const tFreeRect& r) { return id < r.id; });
@@ -992,14 +1130,14 @@ void tPack::addFree(tFreeRect& r) {
     }
     if (!merge) {
         free.push_back(r);
-        enterScan(r);
+        if (m_staircases) enterScan(r);
         return;
     }
     // Sheet, then creation order: the newest rectangle goes after the others of its sheet.
     auto at = std::upper_bound(free.begin(), free.end(), r.sheet,
                                [](int32_t sheet, const tFreeRect& x) { return sheet < x.sheet; });
     free.insert(at, r);
-    enterScan(r);
+    if (m_staircases) enterScan(r);
 }
 
 void tPack::mergeSheet(int32_t sheet) {
@@ -1048,16 +1186,20 @@ void tPack::mergeSheet(int32_t sheet) {
             if (!m_uncuttable.empty()) m_uncuttable.erase(P.id); // its corner may have moved
             P.merged = true;
             P.mergeDerived = true;
-            if (static_cast<size_t>(P.id) < m_memo.size()) m_memo[P.id].epoch = -1;
-            leaveScan(Q.id, true);
+            P.candEpoch = -1;
+            if (m_staircases) {
+                if (static_cast<size_t>(P.id) < m_memo.size()) m_memo[P.id].epoch = -1;
+                leaveScan(Q.id, true);
+            }
             rects.erase(rects.begin() + j);
             ++mergeCount;
         }
     }
     if (mergeCount == before) return;
 
-    for (auto r = first; r != last; ++r)
-        leaveScan(r->id, false);
+    if (m_staircases)
+        for (auto r = first; r != last; ++r)
+            leaveScan(r->id, false);
     std::vector<tFreeRect>& live = m_liveBuffer;
     live.clear();
     dead.clear();
@@ -1065,14 +1207,16 @@ void tPack::mergeSheet(int32_t sheet) {
         if (keepsInScan(r)) {
             live.push_back(r);
         } else {
-            leaveScan(r.id, true);
+            if (m_staircases) leaveScan(r.id, true);
             dead.push_back(r);
+            dead.back().candEpoch = -1;
         }
     }
     const auto at = free.erase(first, last);
     free.insert(at, live.begin(), live.end());
-    for (const tFreeRect& r : live)
-        enterScan(r);
+    if (m_staircases)
+        for (const tFreeRect& r : live)
+            enterScan(r);
 }
 
 // Once merged space is in play on a sheet, every placement there is checked against its tree of cuts

@@ -37,6 +37,13 @@ struct tFreeRect {
     int32_t cutPlanRun = 0;
     int32_t routePlanRun = 0;
 
+    // The plain scan's cache of this rectangle's best candidate among the active rows (valid while the
+    // active list is unchanged); the scan of long lists keeps its own (guillotine_packer.cpp).
+    double candScore = 0;
+    int32_t candRow = -1;
+    int32_t candStart = 0; // bisection start the candidate was found with
+    int32_t candEpoch = -1;
+    bool candTurned = false;
     // An unfinished row that fits, which keeps the rectangle in the scan; null once none does.
     const TPart* fitWitness = nullptr;
 };
@@ -166,6 +173,9 @@ public:
     int32_t nextSheet = 0;
     // Placements refused because they would have made a sheet impossible to cut with through cuts.
     int32_t refusedPlacements = 0;
+    // From this many part rows on, candidates are found through staircases and watched bisection
+    // thresholds; below it by the plain cached scan. Both pick the same; tests set it to try either.
+    int32_t staircaseRows = 256;
 
     std::vector<tFreeRect> stock;
     // Every accepted row plus one copy per further placed instance, in list order (sorted by
@@ -249,6 +259,13 @@ private:
     };
     void packLoop(int window);
     bool findCandidate(Candidate& best);
+    // The plain scan: every rectangle caches its pick; the active rows' sizes side by side by index.
+    bool plainFind(Candidate& best);
+    void plainBest(tFreeRect& f);
+    void plainRebuild(bool withIndex);
+    void plainRowRemoved(int32_t index);
+    // The scan of long lists.
+    bool stairFind(Candidate& best);
     void refresh(int32_t id);
     void buildStairs(const tFreeRect& f);
     void mendStairs(int32_t id, std::vector<StairStep>& steps, int32_t dead);
@@ -284,6 +301,13 @@ private:
     int32_t m_remaining = 0;
     int32_t m_finished = 0;
     bool m_windowed = false;
+    bool m_staircases = false; // this run takes the scan of long lists
+
+    // The plain scan's view of the active list, by active index.
+    std::vector<double> m_sArea, m_sLen, m_sWid;
+    std::vector<int32_t> m_sPos;
+    std::vector<uint8_t> m_sFit;
+    std::vector<double> m_sAreaIndex; // the same areas ascending: is some row exactly as large?
 
     // The rows by their place in the sorted list ("position"): sizes, whether each is offered as it lies
     // (bit 0) and turned (bit 1), and its state (0 waiting for its cabinet group, 1 active, 2 finished).

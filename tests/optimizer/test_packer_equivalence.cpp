@@ -22,21 +22,31 @@ void ExpectSamePlacements(const tPack& run, const RefResult& ref) {
     EXPECT_EQ(run.mergeCount, ref.mergeCount);
 }
 
-// The packer equals the reference with the same mends. Where the exact-area mend never decided a
-// placement, it also equals the plain rule placement by placement. Returns whether the mend decided one.
+// How the packer finds candidates: the plain cached scan, which short lists take, and the staircases
+// of long lists, tried here on short lists too.
+const int32_t kScans[] = {tPack().staircaseRows, 0};
+
+// The packer equals the reference with the same mends, by either scan. Where the exact-area mend never
+// decided a placement, it also equals the plain rule placement by placement. Returns whether the mend
+// decided one.
 bool ExpectSameAsReference(const PackingJob& job, const PackSettings& s) {
     SCOPED_TRACE(testing::Message() << "fit " << s.fitRule << " split " << s.splitRule << " sort " << s.sortBy
                                     << " merge " << s.merge << " window " << s.window);
-    tPack run;
-    RunPack(run, job, s);
     const RefResult ref = ReferencePack(job, s, true);
-    ExpectSamePlacements(run, ref);
-    if (!ref.mendUsed) {
-        SCOPED_TRACE("the plain rule");
-        ExpectSamePlacements(run, ReferencePack(job, s, true, false));
+    const RefResult plainRule = ref.mendUsed ? RefResult{} : ReferencePack(job, s, true, false);
+    for (const int32_t staircaseRows : kScans) {
+        SCOPED_TRACE(testing::Message() << "staircases from " << staircaseRows << " rows");
+        tPack run;
+        run.staircaseRows = staircaseRows;
+        RunPack(run, job, s);
+        ExpectSamePlacements(run, ref);
+        if (!ref.mendUsed) {
+            SCOPED_TRACE("the plain rule");
+            ExpectSamePlacements(run, plainRule);
+        }
+        const auto faults = CheckLayout(run, job);
+        EXPECT_TRUE(faults.empty()) << faults.front();
     }
-    const auto faults = CheckLayout(run, job);
-    EXPECT_TRUE(faults.empty()) << faults.front();
     return ref.mendUsed;
 }
 
@@ -200,25 +210,29 @@ TEST(MergeFault, UnguardedMergingYieldsUncuttablePlansAndTheGuardKeepsTheRest) {
         for (auto& [sheet, boxes] : sheets)
             cuttable = cuttable && IsGuillotineSeparable(boxes, inst.job.kerf);
 
-        tPack run;
-        RunPack(run, inst.job, s);
-        const auto faults = CheckLayout(run, inst.job);
-        EXPECT_TRUE(faults.empty()) << faults.front();
-        if (!cuttable) {
-            ++uncuttable;
-            EXPECT_GT(run.refusedPlacements, 0);
-            continue;
+        for (const int32_t staircaseRows : kScans) {
+            SCOPED_TRACE(testing::Message() << "staircases from " << staircaseRows << " rows");
+            tPack run;
+            run.staircaseRows = staircaseRows;
+            RunPack(run, inst.job, s);
+            const auto faults = CheckLayout(run, inst.job);
+            EXPECT_TRUE(faults.empty()) << faults.front();
+            if (!cuttable) {
+                EXPECT_GT(run.refusedPlacements, 0);
+                continue;
+            }
+            // Where the plain rule gives a cuttable plan, the guarded packer gives exactly that plan.
+            EXPECT_EQ(run.refusedPlacements, 0);
+            const auto placed = Placed(run);
+            ASSERT_EQ(placed.size(), plain.placements.size());
+            for (size_t i = 0; i < placed.size(); ++i) {
+                const TPart& p = *placed[i];
+                ASSERT_EQ(
+                    (RefPlacement{p.partId, p.sheet, p.sequence, p.x, p.y, p.length, p.width, p.rotated}),
+                    plain.placements[i]);
+            }
         }
-        // Where the plain rule gives a cuttable plan, the guarded packer gives exactly that plan.
-        EXPECT_EQ(run.refusedPlacements, 0);
-        const auto placed = Placed(run);
-        ASSERT_EQ(placed.size(), plain.placements.size());
-        for (size_t i = 0; i < placed.size(); ++i) {
-            const TPart& p = *placed[i];
-            ASSERT_EQ((RefPlacement{p.partId, p.sheet, p.sequence, p.x, p.y, p.length, p.width, p.rotated}),
-                      plain.placements[i]);
-        }
-        ++identical;
+        ++(cuttable ? identical : uncuttable);
     }
     EXPECT_GT(uncuttable, 0) << "the instance no longer shows the merging fault";
     EXPECT_GT(identical, 0);
