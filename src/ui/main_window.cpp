@@ -13,6 +13,7 @@
 #include "data/data_folder.h"
 #include "optimizer/pack_rules.h"
 #include "session/app_startup.h"
+#include "session/job_undo.h"
 #include "session/main_commands.h"
 #include "session/optimize_commands.h"
 #include "session/session.h"
@@ -27,18 +28,23 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -52,6 +58,15 @@ constexpr QSize kSmallButton{23, 22};
 
 QKeySequence Alt(int key) {
     return QKeySequence(Qt::ALT | key);
+}
+
+// A widget where text is typed, which has its own undo and redo.
+bool EditsText(const QWidget* widget) {
+    if (const auto* line = qobject_cast<const QLineEdit*>(widget)) return !line->isReadOnly();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(widget)) return !spin->isReadOnly();
+    if (const auto* text = qobject_cast<const QTextEdit*>(widget)) return !text->isReadOnly();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget)) return !plain->isReadOnly();
+    return false;
 }
 
 } // namespace
@@ -197,7 +212,10 @@ void MainWindow::createMenus() {
     file->addAction(action(QStringLiteral("exit")));
     QMenu* edit = menuBar()->addMenu(QLatin1String(main_text::kEditMenu));
     edit->setObjectName(QStringLiteral("EditMenu"));
+    m_editMenu = edit;
+    edit->addSeparator();
     edit->addAction(action(QStringLiteral("edging")));
+    createUndoActions();
     QMenu* units = menuBar()->addMenu(tr("&Units"));
     units->setObjectName(QStringLiteral("UnitsMenu"));
     for (int i = 0; i < 3; ++i)
@@ -210,6 +228,34 @@ void MainWindow::createMenus() {
     help->setObjectName(QStringLiteral("HelpMenu"));
     help->addAction(action(QStringLiteral("helpFile")));
     help->addAction(action(QStringLiteral("about")));
+}
+
+void MainWindow::createUndoActions() {
+    JobUndo& undo = m_commands.app().session().undo();
+    for (const char* id : {"undo", "redo"})
+        delete m_actions.take(QLatin1String(id));
+    QAction* first = m_editMenu->actions().value(0);
+    QAction* undoItem = undo.createUndoAction(this, UiText(undo_text::kUndo));
+    undoItem->setObjectName(QStringLiteral("UndoItem"));
+    undoItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    undoItem->setStatusTip(UiText(undo_text::kUndoHint));
+    QAction* redoItem = undo.createRedoAction(this, UiText(undo_text::kRedo));
+    redoItem->setObjectName(QStringLiteral("RedoItem"));
+    redoItem->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    redoItem->setStatusTip(UiText(undo_text::kRedoHint));
+    for (QAction* item : {undoItem, redoItem}) {
+        // Their texts follow the step ("Undo Delete 12 parts") and are made in the language shown.
+        item->setProperty("tag", -1);
+        item->setToolTip(item->statusTip());
+        QWidget::addAction(item);
+        // After the stack's own enabling: nothing is undone while an optimization runs.
+        connect(&undo.stack(), item == undoItem ? &QUndoStack::canUndoChanged : &QUndoStack::canRedoChanged,
+                item, [this] { updateCommands(); });
+    }
+    m_actions.insert(QStringLiteral("undo"), undoItem);
+    m_actions.insert(QStringLiteral("redo"), redoItem);
+    m_editMenu->insertActions(first, {undoItem, redoItem});
 }
 
 void MainWindow::createToolBar() {
@@ -361,6 +407,7 @@ void MainWindow::connectSession() {
     connect(&m_commands, &MainCommands::displayUnitsChanged, this, &MainWindow::updateChecks);
     connect(&m_commands, &MainCommands::hint, m_hint, &QLabel::setText);
     connect(&session, &Session::materialsListChanged, this, &MainWindow::updateCommands);
+    connect(&session, &Session::busyChanged, this, &MainWindow::updateCommands);
     // The layout page follows the current material and its result.
     connect(&list, &MaterialsList::selectedChanged, m_layoutPanel, &LayoutPanel::reload);
     connect(&list, &QAbstractItemModel::modelReset, m_layoutPanel, &LayoutPanel::reload);
@@ -407,6 +454,10 @@ void MainWindow::updateCommands() {
     action(QStringLiteral("clearAll"))->setEnabled(idle && hasJob);
     action(QStringLiteral("offcuts"))->setEnabled(idle);
     action(QStringLiteral("edging"))->setEnabled(idle);
+    Session& session = m_commands.app().session();
+    const bool mayUndo = idle && !session.busy();
+    action(QStringLiteral("undo"))->setEnabled(mayUndo && session.undo().stack().canUndo());
+    action(QStringLiteral("redo"))->setEnabled(mayUndo && session.undo().stack().canRedo());
     for (int i = 0; i < kRuleCount<Strategy>; ++i)
         action(QStringLiteral("strategy%1").arg(i))->setEnabled(idle);
     action(QStringLiteral("cancel"))->setEnabled(!idle);
@@ -428,6 +479,8 @@ void MainWindow::updateCaption() {
 
 void MainWindow::refreshTexts() {
     m_jobName->setStatusTip(UiText(main_text::kJobShownHint));
+    createUndoActions();
+    updateCommands();
     m_statistics->refresh();
     m_strategy->refresh();
 }
@@ -487,6 +540,17 @@ bool MainWindow::event(QEvent* event) {
     if (event->type() == QEvent::StatusTip) {
         m_hint->setText(static_cast<QStatusTipEvent*>(event)->tip());
         return true;
+    }
+    // Text being typed (a grid's cell editor among them) keeps its own undo and redo: their keys are not
+    // the window's while it has the focus.
+    if (event->type() == QEvent::ShortcutOverride && EditsText(QApplication::focusWidget())) {
+        const QKeySequence key(static_cast<QKeyEvent*>(event)->keyCombination());
+        for (const char* id : {"undo", "redo"}) {
+            if (action(QLatin1String(id))->shortcuts().contains(key)) {
+                event->accept();
+                return true;
+            }
+        }
     }
     // Esc on the layout page, with no optimization to cancel, clears the selected part.
     if (event->type() == QEvent::ShortcutOverride && !m_optimizer.running()) {

@@ -10,6 +10,7 @@ class MainCommands;
 class MaterialsView;
 class OptimizeCommands;
 class QLabel;
+class QMenu;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
@@ -33,8 +34,9 @@ public:
     static QStringList pageNames();
     QWidget* page(const QString& name) const;
 
-    // The commands by id: jobs, import, save, deletePlan, exit, units0..units2, strategy0..strategy3,
-    // optimize, batch, offcuts, edging, restorePlans, clearSelected, clearAll, cancel, helpFile, about.
+    // The commands by id: jobs, import, save, deletePlan, exit, undo, redo, units0..units2,
+    // strategy0..strategy3, optimize, batch, offcuts, edging, restorePlans, clearSelected, clearAll, cancel,
+    // helpFile, about.
     QAction* action(const QString& id) const { return m_actions.value(id); }
     MainCommands& commands() const { return m_commands; }
     QToolBar* mainToolBar() const { return m_toolBar; }
@@ -63,6 +65,8 @@ private:
                         const QString& hint);
     void createActions();
     void createMenus();
+    // The Edit menu's Undo and Redo, made again when the language changes (their texts lead with the word).
+    void createUndoActions();
     void createToolBar();
     QWidget* createLayoutPage();
     void createStatusBar();
@@ -81,6 +85,7 @@ private:
     OptimizeCommands& m_optimizer;
     QHash<QString, QAction*> m_actions;
     QToolBar* m_toolBar = nullptr;
+    QMenu* m_editMenu = nullptr;
     QTabWidget* m_pages = nullptr;
     QWidget* m_layoutPage = nullptr;
     MaterialsView* m_materials = nullptr;
