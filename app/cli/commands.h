@@ -38,6 +38,9 @@ int CutsCommand(const QStringList& args);
 // filter: the filter window's commands.
 extern const CliCommand kFilterCommand;
 int FilterCommand(const QStringList& args);
+// parts: the job's parts with the values the parts grid derives from them.
+extern const CliCommand kPartsCommand;
+int PartsCommand(const QStringList& args);
 // render: a picture of every sheet of the job's stored plans (SVG, PNG or PDF).
 extern const CliCommand kRenderCommand;
 int RenderCommand(const QStringList& args);

@@ -33,7 +33,7 @@ const Entry kCommands[] = {
     {&kRenderCommand, RenderCommand},   {&kPlansCommand, PlansCommand},
     {&kSheetsCommand, SheetsCommand},   {&kOffcutsCommand, OffcutsCommand},
     {&kEdgingsCommand, EdgingsCommand}, {&kImportCommand, ImportCommand},
-    {&kFilterCommand, FilterCommand},
+    {&kFilterCommand, FilterCommand},   {&kPartsCommand, PartsCommand},
 };
 
 QString overview() {

@@ -14,6 +14,7 @@
 #include "rules/dxf_data.h"
 #include "session/layout_page.h"
 #include "session/main_commands.h"
+#include "session/part_bulk_changes.h"
 #include "session/session.h"
 
 #include <iterator>
@@ -232,6 +233,33 @@ std::vector<const char*> Gather() {
         filter_selection_text::kNameUsed,
         filter_selection_text::kNameUsedEnd,
         filter_selection_text::kNameTooShort,
+        // The parts grid's cell dialogs.
+        part_cells_text::kRotationCaption,
+        part_cells_text::kMaterialCaption,
+        part_cells_text::kSizeCaption,
+        part_cells_text::kOk,
+        part_cells_text::kCancel,
+        part_cells_text::kWidth,
+        part_cells_text::kLength,
+        part_cells_text::kFind,
+        part_cells_text::kThickness,
+        part_cells_text::kGrain,
+        part_cells_text::kRotationHint,
+        part_cells_text::kMaterialHint,
+        part_cells_text::kFindHint,
+        part_cells_text::kMillimetres,
+        part_cells_text::kInches,
+        part_cells_text::kSizeHint,
+        part_cells_text::kReachOne,
+        part_cells_text::kReachMany,
+        part_cells_text::kChangeRotationOne,
+        part_cells_text::kChangeRotationMany,
+        part_cells_text::kChangeMaterialOne,
+        part_cells_text::kChangeMaterialMany,
+        part_cells_text::kNoSuchRotation,
+        part_cells_text::kNoSuchMaterial,
+        part_cells_text::kNoCurrentPart,
+        part_cells_text::kChangeFailed,
         // Machining data.
         RulesDataMissingMessage,
         DrawerLayersMissingMessage,

@@ -9,6 +9,7 @@
 #include "ui/layout_view.h"
 #include "ui/main_window.h"
 #include "ui/nest_view.h"
+#include "ui/part_cell_dialogs.h"
 
 #include "core/prompter.h"
 #include "data/data_folder.h"
@@ -95,6 +96,26 @@ const std::vector<NamedWindow>& NamedWindows() {
              return new NestView(layout->page(), layout->view()->style().rotatedFill, &w);
          }},
         {QStringLiteral("database"), databaseChooser},
+        {QStringLiteral("rotation"),
+         [](MainWindow& w) -> QWidget* {
+             Session& session = w.commands().app().session();
+             auto* dialog = new RotationDialog(session, &w);
+             dialog->load(ReadInteger(session.parts().currentValue(PartModel::Rotate)));
+             return dialog;
+         }},
+        {QStringLiteral("material"),
+         [](MainWindow& w) -> QWidget* {
+             Session& session = w.commands().app().session();
+             auto* dialog = new MaterialDialog(session, &w);
+             dialog->load(ReadInteger(session.parts().currentValue(PartModel::MaterialID)));
+             return dialog;
+         }},
+        {QStringLiteral("size"),
+         [](MainWindow& w) -> QWidget* {
+             auto* dialog = new SizeDialog(w.commands().app().session(), &w);
+             dialog->load();
+             return dialog;
+         }},
     };
     return windows;
 }
