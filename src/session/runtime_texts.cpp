@@ -12,6 +12,7 @@
 #include "optimizer/pack_rules.h"
 #include "optimizer/statistics.h"
 #include "rules/dxf_data.h"
+#include "session/filter_window_state.h"
 #include "session/layout_page.h"
 #include "session/main_commands.h"
 #include "session/part_bulk_changes.h"
@@ -260,12 +261,66 @@ std::vector<const char*> Gather() {
         part_cells_text::kNoSuchMaterial,
         part_cells_text::kNoCurrentPart,
         part_cells_text::kChangeFailed,
+        // The filter window and the Clear dialog.
+        filter_window_text::kCaption,
+        filter_window_text::kCabinetSection,
+        filter_window_text::kCabinetLabel,
+        filter_window_text::kListHint,
+        filter_window_text::kCurrentMaterial,
+        filter_window_text::kIncludeTypes,
+        filter_window_text::kApplyCabinets,
+        filter_window_text::kPartsSection,
+        filter_window_text::kPartsLabel,
+        filter_window_text::kApplyParts,
+        filter_window_text::kTypesSection,
+        filter_window_text::kApplyTypes,
+        filter_window_text::kToggleTypes,
+        filter_window_text::kAddSelection,
+        filter_window_text::kDeleteSelection,
+        filter_window_text::kUpdateSelection,
+        filter_window_text::kUncheckTypes,
+        filter_window_text::kClearFilter,
+        filter_window_text::kFilterSelected,
+        filter_window_text::kClose,
+        filter_window_text::kMenuItem,
+        filter_window_text::kMenuHint,
+        filter_window_text::kCurrentMaterialHint,
+        filter_window_text::kIncludeTypesHint,
+        filter_window_text::kApplyHint,
+        filter_window_text::kApplyTypesHint,
+        filter_window_text::kToggleHint,
+        filter_window_text::kSelectionsHint,
+        filter_window_text::kAddHint,
+        filter_window_text::kDeleteHint,
+        filter_window_text::kUpdateHint,
+        filter_window_text::kUncheckHint,
+        filter_window_text::kClearFilterHint,
+        filter_window_text::kFilterSelectedHint,
+        filter_window_text::kAppliedList,
+        filter_window_text::kAppliedListHint,
+        filter_window_text::kStepCabinets,
+        filter_window_text::kStepParts,
+        filter_window_text::kStepTypes,
+        filter_window_text::kStepSelected,
+        filter_window_text::kStepClear,
+        filter_window_text::kStepUnselect,
+        filter_window_text::kStepClearBoth,
+        filter_window_text::kNotSaved,
+        clear_dialog_text::kCaption,
+        clear_dialog_text::kGroup,
+        clear_dialog_text::kClearFilter,
+        clear_dialog_text::kClearSelection,
+        clear_dialog_text::kClearFlags,
+        clear_dialog_text::kCancel,
+        clear_dialog_text::kClearFilterHint,
+        clear_dialog_text::kClearSelectionHint,
         // Machining data.
         RulesDataMissingMessage,
         DrawerLayersMissingMessage,
     };
     Add(texts, import_text::kUnits);
     Add(texts, sheet_parts_text::kTitles);
+    Add(texts, filter_window_text::kTypeNames);
 
     // The strategy label's word for the material shown.
     Add(texts, kStrategyLabels);

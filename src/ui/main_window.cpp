@@ -2,6 +2,7 @@
 #include "ui/main_window.h"
 
 #include "ui/edging_window.h"
+#include "ui/filter_window.h"
 #include "ui/jobs_dialog.h"
 #include "ui/layout_panel.h"
 #include "ui/materials_view.h"
@@ -14,6 +15,7 @@
 #include "optimizer/pack_rules.h"
 #include "session/app_startup.h"
 #include "session/job_undo.h"
+#include "session/filter_window_state.h"
 #include "session/main_commands.h"
 #include "session/optimize_commands.h"
 #include "session/session.h"
@@ -161,6 +163,10 @@ void MainWindow::createActions() {
                                  Alt(Qt::Key_W), QLatin1String(main_text::kEdgingHint));
     // The button's caption, "Edging", is the item's without its mnemonic, so it follows the item's language.
     edging->setIcon(s->standardIcon(QStyle::SP_FileDialogContentsView));
+    QAction* filter =
+        makeAction(QStringLiteral("filter"), QLatin1String(filter_window_text::kMenuItem),
+                   QKeySequence(Qt::CTRL | Qt::Key_F), QLatin1String(filter_window_text::kMenuHint));
+    connect(filter, &QAction::triggered, this, &MainWindow::showFilterWindow);
     makeAction(QStringLiteral("restorePlans"), tr("Restore Plans"), {},
                tr("Optimize every material with its stored plan"));
     makeAction(QStringLiteral("clearSelected"), tr("Clear Selected"), {},
@@ -216,6 +222,7 @@ void MainWindow::createMenus() {
     edit->addSeparator();
     edit->addAction(action(QStringLiteral("edging")));
     createUndoActions();
+    edit->addAction(action(QStringLiteral("filter")));
     QMenu* units = menuBar()->addMenu(tr("&Units"));
     units->setObjectName(QStringLiteral("UnitsMenu"));
     for (int i = 0; i < 3; ++i)
@@ -458,6 +465,7 @@ void MainWindow::updateCommands() {
     const bool mayUndo = idle && !session.busy();
     action(QStringLiteral("undo"))->setEnabled(mayUndo && session.undo().stack().canUndo());
     action(QStringLiteral("redo"))->setEnabled(mayUndo && session.undo().stack().canRedo());
+    action(QStringLiteral("filter"))->setEnabled(idle && hasJob);
     for (int i = 0; i < kRuleCount<Strategy>; ++i)
         action(QStringLiteral("strategy%1").arg(i))->setEnabled(idle);
     action(QStringLiteral("cancel"))->setEnabled(!idle);
@@ -603,6 +611,26 @@ void MainWindow::showEdging() {
         EdgingWindow window(m_commands.app().session(), EdgingWindow::Mode::Edit, this);
         if (window.load()) window.exec();
     });
+}
+
+void MainWindow::showFilterWindow() {
+    if (!m_filterState) {
+        m_filterState = new FilterWindowState(m_commands.app().session(), this);
+        connect(m_filterState, &FilterWindowState::filterChanged, this, &MainWindow::partsFilterChanged);
+    }
+    FilterWindow window(*m_filterState, this);
+    window.load();
+    window.exec();
+}
+
+bool MainWindow::showClearDialog() {
+    ClearDialog dialog(m_clearFilter, m_clearSelection, this);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    m_clearFilter = dialog.clearFilter();
+    m_clearSelection = dialog.clearSelection();
+    if (!ClearPartFlags(m_commands.app().session(), m_clearFilter, m_clearSelection)) return false;
+    emit partsFilterChanged();
+    return true;
 }
 
 void MainWindow::showAbout() {

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QMainWindow>
 
+class FilterWindowState;
 class LayoutPanel;
 class MainCommands;
 class MaterialsView;
@@ -35,8 +36,8 @@ public:
     QWidget* page(const QString& name) const;
 
     // The commands by id: jobs, import, save, deletePlan, exit, undo, redo, units0..units2,
-    // strategy0..strategy3, optimize, batch, offcuts, edging, restorePlans, clearSelected, clearAll, cancel,
-    // helpFile, about.
+    // strategy0..strategy3, optimize, batch, offcuts, edging, filter, restorePlans, clearSelected, clearAll,
+    // cancel, helpFile, about.
     QAction* action(const QString& id) const { return m_actions.value(id); }
     MainCommands& commands() const { return m_commands; }
     QToolBar* mainToolBar() const { return m_toolBar; }
@@ -55,6 +56,19 @@ public:
 
     // The ShowCaptions setting: tool buttons with their captions, or small buttons with the image only.
     void applyShowCaptions(bool show);
+
+public slots:
+    // The filter window over the job and the material shown (Edit > Filter); its boxes and lists stay for
+    // the next opening.
+    void showFilterWindow();
+    // The Clear dialog (the Parts page's Clear button): the filter and/or the selection of the job's parts
+    // cleared as chosen. True when something was cleared.
+    bool showClearDialog();
+
+signals:
+    // A filter was applied or cleared, or the selection cleared: the Filter button is enabled and the
+    // parts counts are shown anew.
+    void partsFilterChanged();
 
 protected:
     bool event(QEvent* event) override;
@@ -98,4 +112,8 @@ private:
     QProgressBar* m_batchBar = nullptr;
     QPushButton* m_cancel = nullptr;
     bool m_savePlacementOnClose = true;
+    FilterWindowState* m_filterState = nullptr;
+    // The Clear dialog's boxes as the user left them.
+    bool m_clearFilter = true;
+    bool m_clearSelection = true;
 };

@@ -3,6 +3,7 @@
 #include "ui/change_database_dialog.h"
 #include "ui/edge_part_dialog.h"
 #include "ui/edging_window.h"
+#include "ui/filter_window.h"
 #include "ui/import_dialog.h"
 #include "ui/jobs_dialog.h"
 #include "ui/layout_panel.h"
@@ -16,6 +17,7 @@
 #include "data/database_choice.h"
 #include "data/jobs_window_state.h"
 #include "session/app_startup.h"
+#include "session/filter_window_state.h"
 #include "session/main_commands.h"
 #include "session/session.h"
 
@@ -116,6 +118,15 @@ const std::vector<NamedWindow>& NamedWindows() {
              dialog->load();
              return dialog;
          }},
+        {QStringLiteral("filter"),
+         [](MainWindow& w) -> QWidget* {
+             auto* state = new FilterWindowState(w.commands().app().session());
+             auto* window = new FilterWindow(*state, &w);
+             state->setParent(window);
+             window->load();
+             return window;
+         }},
+        {QStringLiteral("clear"), [](MainWindow& w) -> QWidget* { return new ClearDialog(true, true, &w); }},
     };
     return windows;
 }
