@@ -5,6 +5,7 @@
 #include "ui/jobs_dialog.h"
 #include "ui/layout_panel.h"
 #include "ui/materials_view.h"
+#include "ui/parts_page.h"
 #include "ui/statistics_panel.h"
 #include "ui/strategy_panel.h"
 #include "ui/translate_forms.h"
@@ -44,8 +45,9 @@
 
 namespace {
 
-// The pages by the names --page takes; the Parts and CSV export pages come with their grids.
+// The pages by the names --page takes; the CSV export page comes with its grid.
 constexpr const char* kLayoutPage = "layout";
+constexpr const char* kPartsPage = "parts";
 
 // Tool buttons without captions.
 constexpr QSize kSmallButton{23, 22};
@@ -67,7 +69,14 @@ MainWindow::MainWindow(MainCommands& commands, QWidget* parent)
     createToolBar();
     m_pages = new QTabWidget(this);
     m_layoutPage = createLayoutPage();
+    m_partsPage = new PartsPage(m_commands, m_pages);
+    m_pages->addTab(m_partsPage, QString::fromUtf8(parts_page_text::kPageCaption));
     m_pages->addTab(m_layoutPage, tr("Layout"));
+    m_pages->setCurrentWidget(m_layoutPage);
+    // Entering the Parts page puts the focus in the parts grid.
+    connect(m_pages, &QTabWidget::currentChanged, this, [this] {
+        if (m_pages->currentWidget() == m_partsPage) m_partsPage->focusPartsGrid();
+    });
     setCentralWidget(m_pages);
     createStatusBar();
     connectSession();
@@ -451,11 +460,12 @@ void MainWindow::applyShowCaptions(bool show) {
 }
 
 QStringList MainWindow::pageNames() {
-    return {QLatin1String(kLayoutPage)};
+    return {QLatin1String(kPartsPage), QLatin1String(kLayoutPage)};
 }
 
 QWidget* MainWindow::page(const QString& name) const {
     if (name.compare(QLatin1String(kLayoutPage), Qt::CaseInsensitive) == 0) return m_layoutPage;
+    if (name.compare(QLatin1String(kPartsPage), Qt::CaseInsensitive) == 0) return m_partsPage;
     return nullptr;
 }
 
