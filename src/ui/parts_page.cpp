@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QShortcut>
 #include <QSplitter>
 #include <QTimer>
@@ -458,7 +459,11 @@ bool PartsPage::eventFilter(QObject* watched, QEvent* event) {
         else if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat())
             m_commands.keyReleased();
     } else if (watched == m_partsGrid->viewport() && event->type() == QEvent::MouseButtonRelease) {
-        m_commands.mouseReleased();
+        // Only while Alt is held: a release without it means Alt went up where the grid did not see it.
+        if (static_cast<QMouseEvent*>(event)->modifiers().testFlag(Qt::AltModifier))
+            m_commands.mouseReleased();
+        else
+            m_commands.keyReleased();
     } else if (watched == m_partsGrid->horizontalHeader()->viewport()) {
         if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
             m_resizingTitles = true;

@@ -224,12 +224,22 @@ TEST_F(PartsPageUiTest, AltHeldOnARotationCopiesItIntoEachRowClicked) {
     QTest::mouseClick(grid().viewport(), Qt::LeftButton, Qt::AltModifier, grid().visualRect(row4).center());
     EXPECT_EQ(storedPart(target, "Rotate").toInt(), 2);
     QTest::keyRelease(&grid(), Qt::Key_Alt);
-    // Forgotten with the key: a later click copies nothing.
+    // Forgotten with the key: a later click copies nothing, even with Alt held again.
     const int next = keyOf(5);
     const int before = storedPart(next, "Rotate").toInt();
-    QTest::mouseClick(grid().viewport(), Qt::LeftButton, {},
+    QTest::mouseClick(grid().viewport(), Qt::LeftButton, Qt::AltModifier,
                       grid().visualRect(parts().index(5, P::Rotation)).center());
     EXPECT_EQ(storedPart(next, "Rotate").toInt(), before);
+
+    // Alt let go where the grid did not see it (another window took the key): a click without Alt copies
+    // nothing and forgets.
+    clickCell(0, P::Rotation);
+    QTest::keyPress(&grid(), Qt::Key_Alt, Qt::AltModifier);
+    EXPECT_EQ(page().commands().altCopy().rotation(), 2);
+    QTest::mouseClick(grid().viewport(), Qt::LeftButton, {},
+                      grid().visualRect(parts().index(6, P::Rotation)).center());
+    EXPECT_NE(storedPart(keyOf(6), "Rotate").toInt(), 2);
+    EXPECT_FALSE(page().commands().altCopy().rotation().has_value());
 }
 
 TEST_F(PartsPageUiTest, TheWidthsOfTheLastRunAreAppliedAndAResizedColumnIsKept) {
