@@ -6,6 +6,8 @@
 #include "ui/jobs_dialog.h"
 #include "ui/layout_panel.h"
 #include "ui/materials_view.h"
+#include "ui/part_cell_dialogs.h"
+#include "ui/parts_page.h"
 #include "ui/statistics_panel.h"
 #include "ui/strategy_panel.h"
 #include "ui/translate_forms.h"
@@ -14,8 +16,8 @@
 #include "data/data_folder.h"
 #include "optimizer/pack_rules.h"
 #include "session/app_startup.h"
-#include "session/job_undo.h"
 #include "session/filter_window_state.h"
+#include "session/job_undo.h"
 #include "session/main_commands.h"
 #include "session/optimize_commands.h"
 #include "session/session.h"
@@ -52,8 +54,9 @@
 
 namespace {
 
-// The pages by the names --page takes; the Parts and CSV export pages come with their grids.
+// The pages by the names --page takes; the CSV export page comes with its grid.
 constexpr const char* kLayoutPage = "layout";
+constexpr const char* kPartsPage = "parts";
 
 // Tool buttons without captions.
 constexpr QSize kSmallButton{23, 22};
@@ -84,7 +87,22 @@ MainWindow::MainWindow(MainCommands& commands, QWidget* parent)
     createToolBar();
     m_pages = new QTabWidget(this);
     m_layoutPage = createLayoutPage();
+    m_partsPage = new PartsPage(m_commands, m_pages);
+    m_pages->addTab(m_partsPage, QString::fromUtf8(parts_page_text::kPageCaption));
     m_pages->addTab(m_layoutPage, tr("Layout"));
+    m_pages->setCurrentWidget(m_layoutPage);
+    // The cells whose editor is a dialog (rotation, material, sizes) and the Clear button's dialog.
+    connect(m_partsPage, &PartsPage::cellDialogRequested, this, [this](int column) {
+        if (column == PartModel::Edging) return; // the page opens the edge editor itself
+        RunPartCellDialog(this, m_commands.app().session(), column);
+        m_partsPage->refresh();
+    });
+    connect(m_partsPage, &PartsPage::clearRequested, this, &MainWindow::showClearDialog);
+    connect(this, &MainWindow::partsFilterChanged, m_partsPage, &PartsPage::refresh);
+    // Entering the Parts page puts the focus in the parts grid.
+    connect(m_pages, &QTabWidget::currentChanged, this, [this] {
+        if (m_pages->currentWidget() == m_partsPage) m_partsPage->focusPartsGrid();
+    });
     setCentralWidget(m_pages);
     createStatusBar();
     connectSession();
@@ -512,11 +530,12 @@ void MainWindow::applyShowCaptions(bool show) {
 }
 
 QStringList MainWindow::pageNames() {
-    return {QLatin1String(kLayoutPage)};
+    return {QLatin1String(kPartsPage), QLatin1String(kLayoutPage)};
 }
 
 QWidget* MainWindow::page(const QString& name) const {
     if (name.compare(QLatin1String(kLayoutPage), Qt::CaseInsensitive) == 0) return m_layoutPage;
+    if (name.compare(QLatin1String(kPartsPage), Qt::CaseInsensitive) == 0) return m_partsPage;
     return nullptr;
 }
 

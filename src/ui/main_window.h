@@ -10,6 +10,7 @@ class LayoutPanel;
 class MainCommands;
 class MaterialsView;
 class OptimizeCommands;
+class PartsPage;
 class QLabel;
 class QMenu;
 class QProgressBar;
@@ -45,6 +46,7 @@ public:
     StatisticsPanel* statistics() const { return m_statistics; }
     MaterialsView* materialsView() const { return m_materials; }
     LayoutPanel* layoutPanel() const { return m_layoutPanel; }
+    PartsPage* partsPage() const { return m_partsPage; }
     QPushButton* cancelButton() const { return m_cancel; }
     QProgressBar* trialProgress() const { return m_trialBar; }
     QProgressBar* batchProgress() const { return m_batchBar; }
@@ -102,6 +104,7 @@ private:
     QMenu* m_editMenu = nullptr;
     QTabWidget* m_pages = nullptr;
     QWidget* m_layoutPage = nullptr;
+    PartsPage* m_partsPage = nullptr;
     MaterialsView* m_materials = nullptr;
     LayoutPanel* m_layoutPanel = nullptr;
     StrategyPanel* m_strategy = nullptr;
