@@ -443,6 +443,13 @@ void TDxf::WriteHole(const QString& layer, PreviewColour colour, const QString& 
         Emit(DxfGroup::Radius, number(diameter / 2));
     }
     if (writeExtrusions) {
+        // A swapped sheet turns about z: an edge hole keeps its object coordinates (their axes turn with the
+        // extrusion) and only the extrusion turns.
+        if (face != 0 && TurnsPoints()) {
+            const int turnedX = ey;
+            ey = -ex;
+            ex = turnedX;
+        }
         Emit(DxfGroup::ExtrusionX, integer(ex));
         Emit(DxfGroup::ExtrusionY, integer(ey));
         Emit(DxfGroup::ExtrusionZ, integer(ez));

@@ -7,6 +7,9 @@
 
 #include <QFile>
 
+#include <array>
+#include <cmath>
+
 using namespace dxf_test;
 
 namespace {
@@ -15,6 +18,24 @@ QByteArray ReadBytes(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
     return file.readAll();
+}
+
+// The world coordinates of a circle's centre written in the object coordinates of its extrusion (the
+// arbitrary axis algorithm of DXF).
+std::array<double, 3> WorldCentre(const std::vector<dxf_test::Group>& circle) {
+    using Vec = std::array<double, 3>;
+    const auto value = [&](int code, double otherwise) {
+        const QString text = dxf_test::ValueOf(circle, code);
+        return text.isEmpty() ? otherwise : text.toDouble();
+    };
+    const Vec n = {value(210, 0), value(220, 0), value(230, 1)};
+    const auto cross = [](const Vec& a, const Vec& b) {
+        return Vec{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+    };
+    const Vec ax = std::abs(n[0]) < 1.0 / 64 && std::abs(n[1]) < 1.0 / 64 ? cross({0, 1, 0}, n) : cross({0, 0, 1}, n);
+    const Vec ay = cross(n, ax);
+    const double x = value(10, 0), y = value(20, 0), z = value(30, 0);
+    return {x * ax[0] + y * ay[0] + z * n[0], x * ax[1] + y * ay[1] + z * n[1], x * ax[2] + y * ay[2] + z * n[2]};
 }
 
 const char kEmptySheetFile[] = R"( 999
@@ -212,6 +233,33 @@ TEST_F(DxfWriter, HolesCarryTheExtrusionOfTheirFace) {
         EXPECT_EQ(ValueOf(circle, 20), QLatin1String(c.y)) << c.face;
         EXPECT_EQ(ValueOf(circle, 30), QLatin1String(c.z)) << c.face;
     }
+
+    // On a swapped sheet every hole lands where the turn (x, y) -> (y, -x) puts it, edge holes too.
+    const auto centres = [&](bool swapped) {
+        DxfRules rules = dxf.rules();
+        rules.swapSwitch = swapped;
+        dxf.SetRules(rules);
+        dxf.planExportRunning = true;
+        beginSheet(swapped ? QStringLiteral("swapped.dxf") : QStringLiteral("plain.dxf"));
+        dxf.SetOrigin(0, 100, 200);
+        for (const Case& c : cases) {
+            dxf.holeFace = c.face;
+            dxf.WriteHole(QStringLiteral("Holes"), preview_colour::Green, {}, 8, -10, 10, 20);
+        }
+        end();
+        std::vector<std::array<double, 3>> points;
+        for (const Case& c : cases)
+            points.push_back(WorldCentre(Entity(dxf.lines(), QStringLiteral("CIRCLE"), c.face)));
+        return points;
+    };
+    const auto plain = centres(false);
+    const auto swapped = centres(true);
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        EXPECT_NEAR(swapped[i][0], plain[i][1], 1e-9) << i;
+        EXPECT_NEAR(swapped[i][1], -plain[i][0], 1e-9) << i;
+        EXPECT_NEAR(swapped[i][2], plain[i][2], 1e-9) << i;
+    }
+    dxf.planExportRunning = false;
 
     // Without the switch no extrusion is written.
     dxf.writeExtrusions = false;
