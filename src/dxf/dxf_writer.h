@@ -17,6 +17,10 @@
 
 struct StrokeGlyph;
 
+namespace dxf_file_text {
+inline constexpr char kCannotWrite[] = "Cannot write %1: %2";
+} // namespace dxf_file_text
+
 // The groups the writer emits: a group-code line and a value line each.
 enum class DxfGroup {
     SectionStart,

@@ -54,7 +54,7 @@ std::optional<QString> ExportRoot(const QString& jobsFolder, const QString& jobN
     root = QDir::cleanPath(root);
     if (!IsStrictlyInside(root, jobsFolder)) {
         if (error)
-            *error = QStringLiteral("The DXF folder %1 is not inside the jobs folder %2.")
+            *error = QString::fromUtf8(dxf_export_text::kRootOutsideJobs)
                          .arg(QDir::toNativeSeparators(root), QDir::toNativeSeparators(jobsFolder));
         return std::nullopt;
     }
@@ -134,8 +134,8 @@ CleanResult ClearEarlierExport(const QString& root, bool descend) {
     QStringList pending{rootDir.absolutePath()};
     while (!pending.isEmpty()) {
         const QDir dir(pending.takeFirst());
-        for (const QFileInfo& entry :
-             dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+        for (const QFileInfo& entry : dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot |
+                                                        QDir::Hidden | QDir::System)) {
             if (entry.isSymLink()) {
                 if (entry.fileName().endsWith(QLatin1String(".dxf"), Qt::CaseInsensitive))
                     files.append(entry.absoluteFilePath());

@@ -10,6 +10,10 @@
 #include <map>
 #include <optional>
 
+namespace dxf_export_text {
+inline constexpr char kRootOutsideJobs[] = "The DXF folder %1 is not inside the jobs folder %2.";
+} // namespace dxf_export_text
+
 // The switches that decide the layout of an export.
 struct DxfExportLayout {
     bool batchEnabled = false;   // "DXF Enable Batch": batch numbers get folders of their own

@@ -8,6 +8,8 @@
 #include "data/job_store.h"
 #include "data/jobs_window_state.h"
 #include "data/part_filter.h"
+#include "dxf/dxf_writer.h"
+#include "dxf/export_paths.h"
 #include "import/import_dialog_state.h"
 #include "optimizer/pack_rules.h"
 #include "optimizer/statistics.h"
@@ -219,6 +221,9 @@ std::vector<const char*> Gather() {
         // Machining data.
         RulesDataMissingMessage,
         DrawerLayersMissingMessage,
+        // DXF files.
+        dxf_file_text::kCannotWrite,
+        dxf_export_text::kRootOutsideJobs,
     };
     Add(texts, import_text::kUnits);
     Add(texts, sheet_parts_text::kTitles);

@@ -36,14 +36,15 @@ TEST_F(ExportPaths, TheRootIsTheJobFolderOrItsBatchFolder) {
     DxfExportLayout batches;
     batches.batchEnabled = true;
     EXPECT_EQ(ExportRoot(jobs, QStringLiteral("Kitchen"), 3, flat), jobs + QStringLiteral("/Kitchen"));
-    EXPECT_EQ(ExportRoot(jobs, QStringLiteral("Kitchen"), 3, batches), jobs + QStringLiteral("/Kitchen/Batch_3"));
+    EXPECT_EQ(ExportRoot(jobs, QStringLiteral("Kitchen"), 3, batches),
+              jobs + QStringLiteral("/Kitchen/Batch_3"));
     EXPECT_EQ(ExportRoot(jobs, QStringLiteral("Kitchen"), 0, batches), jobs + QStringLiteral("/Kitchen"));
 }
 
 TEST_F(ExportPaths, NamesFromUserTextStayInsideTheJobsFolder) {
     const DxfExportLayout layout;
-    for (const QString& job : {QStringLiteral(".."), QStringLiteral("."), QString(), QStringLiteral("../../etc"),
-                               QStringLiteral("a/b"), QStringLiteral("/abs")}) {
+    for (const QString& job : {QStringLiteral(".."), QStringLiteral("."), QString(),
+                               QStringLiteral("../../etc"), QStringLiteral("a/b"), QStringLiteral("/abs")}) {
         QString error;
         const std::optional<QString> root = ExportRoot(jobs, job, 0, layout, &error);
         ASSERT_TRUE(root.has_value()) << job.toStdString() << ": " << error.toStdString();
@@ -165,7 +166,8 @@ TEST_F(ExportPaths, ClearingLeavesEverythingAnExportDoesNotMake) {
     touch(QStringLiteral("outside/keep.dxf"));
     const QString job = jobs + QStringLiteral("/Kitchen");
     ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("outside")), job + QStringLiteral("/linked")));
-    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("outside/keep.dxf")), job + QStringLiteral("/link.dxf")));
+    ASSERT_TRUE(
+        QFile::link(dir.filePath(QStringLiteral("outside/keep.dxf")), job + QStringLiteral("/link.dxf")));
 
     const CleanResult result = ClearEarlierExport(job, true);
     EXPECT_EQ(result.filesRemoved, 6); // parts.csv, four files, the link
