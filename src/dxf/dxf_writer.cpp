@@ -4,8 +4,8 @@
 #include "dxf/dxf_text.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -346,12 +346,16 @@ bool TDxf::EndFile(QString* error) {
     Emit(DxfGroup::SectionEnd);
     Emit(DxfGroup::FileEnd);
     const QString path = DxfSavePath(m_fileName);
-    QSaveFile file(path);
+    // Written in place, without waiting for the disk (an export writes many files; a sync for each would
+    // cost more than writing them); a failure is reported and the lines stay for another try.
+    QFile file(path);
     const QByteArray bytes = DxfFileBytes(m_lines);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    written = file.flush() && written;
+    if (!written) {
         if (error)
-            *error =
-                QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+            *error = QString::fromUtf8(dxf_file_text::kCannotWrite)
+                         .arg(QDir::toNativeSeparators(path), file.errorString());
         return false;
     }
     return true;

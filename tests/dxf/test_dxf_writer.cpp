@@ -32,10 +32,12 @@ std::array<double, 3> WorldCentre(const std::vector<dxf_test::Group>& circle) {
     const auto cross = [](const Vec& a, const Vec& b) {
         return Vec{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
     };
-    const Vec ax = std::abs(n[0]) < 1.0 / 64 && std::abs(n[1]) < 1.0 / 64 ? cross({0, 1, 0}, n) : cross({0, 0, 1}, n);
+    const Vec ax =
+        std::abs(n[0]) < 1.0 / 64 && std::abs(n[1]) < 1.0 / 64 ? cross({0, 1, 0}, n) : cross({0, 0, 1}, n);
     const Vec ay = cross(n, ax);
     const double x = value(10, 0), y = value(20, 0), z = value(30, 0);
-    return {x * ax[0] + y * ay[0] + z * n[0], x * ax[1] + y * ay[1] + z * n[1], x * ax[2] + y * ay[2] + z * n[2]};
+    return {x * ax[0] + y * ay[0] + z * n[0], x * ax[1] + y * ay[1] + z * n[1],
+            x * ax[2] + y * ay[2] + z * n[2]};
 }
 
 const char kEmptySheetFile[] = R"( 999
@@ -175,6 +177,35 @@ TEST_F(DxfWriter, ARectangleAtItsOrigin) {
                              vertex.arg(100).arg(350) +
                              QStringLiteral(" 0\nSEQEND\n 999\n********************************");
     EXPECT_EQ(Text(lines.mid(start, stop - start)), expected);
+}
+
+TEST_F(DxfWriter, VerticesAddTheOriginAndTheirBulge) {
+    TPreview preview;
+    dxf.SetPreview(&preview);
+    beginSheet();
+    dxf.SetOrigin(0, 100, 50);
+    dxf.Emit(DxfGroup::PolylineStart);
+    dxf.SetLayer(QStringLiteral("L"));
+    dxf.Emit(DxfGroup::FollowFlag, QStringLiteral("1"));
+    dxf.AddVertex(1, 2);
+    dxf.AddArcVertex(3, 4, -0.4142, -1);
+    dxf.AddVertex(5, 6, 0, true); // preview only
+    dxf.Emit(DxfGroup::SequenceEnd);
+    end();
+    EXPECT_EQ(dxf.lines().count(QStringLiteral("VERTEX")), 2);
+    const std::vector<Group> first = Entity(dxf.lines(), QStringLiteral("VERTEX"));
+    EXPECT_EQ(first, (std::vector<Group>{{0, QStringLiteral("VERTEX")},
+                                         {8, QStringLiteral("L")},
+                                         {10, QStringLiteral("101")},
+                                         {20, QStringLiteral("52")},
+                                         {30, QStringLiteral("0")}}));
+    const std::vector<Group> second = Entity(dxf.lines(), QStringLiteral("VERTEX"), 1);
+    EXPECT_EQ(ValueOf(second, 10), QLatin1String("103"));
+    EXPECT_EQ(ValueOf(second, 30), QLatin1String("-1"));
+    EXPECT_EQ(ValueOf(second, 42), QLatin1String("-0.4142"));
+    const auto* shape = dynamic_cast<const TPolyLine*>(preview.shapes.back().get());
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->points, (std::vector<TPt>{{101, 52}, {103, 54}, {105, 56}}));
 }
 
 TEST_F(DxfWriter, TwoDimensionalFilesHaveNoThicknessAnywhere) {
