@@ -14,6 +14,7 @@
 #include "optimizer/pack_rules.h"
 #include "optimizer/statistics.h"
 #include "rules/dxf_data.h"
+#include "session/dxf_export.h"
 #include "session/layout_page.h"
 #include "session/main_commands.h"
 #include "session/session.h"
@@ -224,6 +225,11 @@ std::vector<const char*> Gather() {
         // DXF files.
         dxf_file_text::kCannotWrite,
         dxf_export_text::kRootOutsideJobs,
+        dxf_export_report_text::kNoFiles,
+        dxf_export_report_text::kSavedAskCam,
+        dxf_export_report_text::kExportFailed,
+        dxf_export_report_text::kCamMissing,
+        dxf_export_report_text::kCamNotStarted,
     };
     Add(texts, import_text::kUnits);
     Add(texts, sheet_parts_text::kTitles);
