@@ -44,6 +44,11 @@ int PartsCommand(const QStringList& args);
 // render: a picture of every sheet of the job's stored plans (SVG, PNG or PDF).
 extern const CliCommand kRenderCommand;
 int RenderCommand(const QStringList& args);
+// dxf: the cut-plan DXF export of the job's stored plans; switches: the CNC switches by control name.
+extern const CliCommand kDxfCommand;
+int DxfCommand(const QStringList& args);
+extern const CliCommand kSwitchesCommand;
+int SwitchesCommand(const QStringList& args);
 extern const CliCommand kPlansCommand;
 int PlansCommand(const QStringList& args);
 // sheets list|add, offcuts add, edgings add: the stock, entered as the grids enter it.

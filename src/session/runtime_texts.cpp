@@ -8,11 +8,14 @@
 #include "data/job_store.h"
 #include "data/jobs_window_state.h"
 #include "data/part_filter.h"
+#include "dxf/dxf_writer.h"
+#include "dxf/export_paths.h"
 #include "import/import_dialog_state.h"
 #include "optimizer/pack_rules.h"
 #include "optimizer/statistics.h"
 #include "rules/dxf_data.h"
 #include "session/filter_window_state.h"
+#include "session/dxf_export.h"
 #include "session/layout_page.h"
 #include "session/main_commands.h"
 #include "session/part_bulk_changes.h"
@@ -378,6 +381,14 @@ std::vector<const char*> Gather() {
         // Machining data.
         RulesDataMissingMessage,
         DrawerLayersMissingMessage,
+        // DXF files.
+        dxf_file_text::kCannotWrite,
+        dxf_export_text::kRootOutsideJobs,
+        dxf_export_report_text::kNoFiles,
+        dxf_export_report_text::kSavedAskCam,
+        dxf_export_report_text::kExportFailed,
+        dxf_export_report_text::kCamMissing,
+        dxf_export_report_text::kCamNotStarted,
     };
     Add(texts, import_text::kUnits);
     Add(texts, sheet_parts_text::kTitles);
