@@ -4,6 +4,7 @@
 #include "ui/edging_window.h"
 #include "ui/filter_window.h"
 #include "ui/jobs_dialog.h"
+#include "ui/layout_list.h"
 #include "ui/layout_panel.h"
 #include "ui/materials_view.h"
 #include "ui/part_cell_dialogs.h"
@@ -406,6 +407,16 @@ void MainWindow::connectSession() {
     MaterialsList& list = session.materialsList();
     connect(m_materials, &MaterialsView::lineChosen, this,
             [this](int line) { m_optimizer.SelectLine(line); });
+    // A double-click on a layout-list row edits its sheet or off cut; on the materials list, the sheet of a
+    // material with a result.
+    connect(m_layoutPanel->layoutList(), &LayoutList::sheetDoubleClicked, this, [this](bool offcut) {
+        showPartsGrid(offcut ? m_partsPage->offcutGrid() : m_partsPage->sheetGrid());
+    });
+    connect(m_materials, &QAbstractItemView::doubleClicked, this, [this, materials = &list] {
+        const TMaterial* material = materials->current();
+        if (material && material->run && !material->run->parts.empty() && !material->shownSheets.empty())
+            showPartsGrid(m_partsPage->sheetGrid());
+    });
     connect(&m_optimizer, &OptimizeCommands::runningChanged, this, &MainWindow::runningChanged);
     connect(&m_optimizer, &OptimizeCommands::controlsChanged, this, [this] {
         updateChecks();
@@ -640,6 +651,11 @@ void MainWindow::showFilterWindow() {
     FilterWindow window(*m_filterState, this);
     window.load();
     window.exec();
+}
+
+void MainWindow::showPartsGrid(QWidget* grid) {
+    m_pages->setCurrentWidget(m_partsPage);
+    grid->setFocus(Qt::OtherFocusReason);
 }
 
 bool MainWindow::showClearDialog() {

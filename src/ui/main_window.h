@@ -66,6 +66,8 @@ public slots:
     // The Clear dialog (the Parts page's Clear button): the filter and/or the selection of the job's parts
     // cleared as chosen. True when something was cleared.
     bool showClearDialog();
+    // The Parts page with the focus in one of its grids.
+    void showPartsGrid(QWidget* grid);
 
 signals:
     // A filter was applied or cleared, or the selection cleared: the Filter button is enabled and the

@@ -4,6 +4,8 @@
 #include "data_test_support.h"
 
 #include "ui/grid_view.h"
+#include "ui/layout_list.h"
+#include "ui/layout_panel.h"
 #include "ui/main_window.h"
 #include "ui/parts_page.h"
 #include "ui/voranta_app.h"
@@ -280,3 +282,15 @@ TEST_F(PartsPageUiTest, TheWidthsOfTheLastRunAreAppliedAndAResizedColumnIsKept) 
 }
 
 } // namespace
+
+TEST_F(PartsPageUiTest, ADoubleClickedLayoutRowOpensItsSheetOrOffCutGrid) {
+    window().show();
+    pages().setCurrentIndex(pages().indexOf(window().page("layout")));
+    for (const bool offcut : {true, false}) {
+        emit window().layoutPanel()->layoutList()->sheetDoubleClicked(offcut);
+        EXPECT_EQ(pages().currentWidget(), &page());
+        QWidget* grid = offcut ? static_cast<QWidget*>(page().offcutGrid()) : page().sheetGrid();
+        EXPECT_TRUE(grid->hasFocus()) << "offcut " << offcut;
+        pages().setCurrentIndex(pages().indexOf(window().page("layout")));
+    }
+}
