@@ -38,9 +38,17 @@ int CutsCommand(const QStringList& args);
 // filter: the filter window's commands.
 extern const CliCommand kFilterCommand;
 int FilterCommand(const QStringList& args);
+// parts: the job's parts with the values the parts grid derives from them.
+extern const CliCommand kPartsCommand;
+int PartsCommand(const QStringList& args);
 // render: a picture of every sheet of the job's stored plans (SVG, PNG or PDF).
 extern const CliCommand kRenderCommand;
 int RenderCommand(const QStringList& args);
+// dxf: the cut-plan DXF export of the job's stored plans; switches: the CNC switches by control name.
+extern const CliCommand kDxfCommand;
+int DxfCommand(const QStringList& args);
+extern const CliCommand kSwitchesCommand;
+int SwitchesCommand(const QStringList& args);
 extern const CliCommand kPlansCommand;
 int PlansCommand(const QStringList& args);
 // sheets list|add, offcuts add, edgings add: the stock, entered as the grids enter it.

@@ -25,15 +25,26 @@ struct Entry {
 
 // Every command, in the order the overview lists them.
 const Entry kCommands[] = {
-    {&kEvalCommand, EvalCommand},       {&kPackCommand, PackCommand},
-    {&kDbCommand, DbCommand},           {&kJobsCommand, JobsCommand},
-    {&kJobCommand, JobCommand},         {&kRulesCommand, RulesCommand},
-    {&kDrawersCommand, DrawersCommand}, {&kOptimizeCommand, OptimizeCommand},
-    {&kStatsCommand, StatsCommand},     {&kCutsCommand, CutsCommand},
-    {&kRenderCommand, RenderCommand},   {&kPlansCommand, PlansCommand},
-    {&kSheetsCommand, SheetsCommand},   {&kOffcutsCommand, OffcutsCommand},
-    {&kEdgingsCommand, EdgingsCommand}, {&kImportCommand, ImportCommand},
+    {&kEvalCommand, EvalCommand},
+    {&kPackCommand, PackCommand},
+    {&kDbCommand, DbCommand},
+    {&kJobsCommand, JobsCommand},
+    {&kJobCommand, JobCommand},
+    {&kRulesCommand, RulesCommand},
+    {&kDrawersCommand, DrawersCommand},
+    {&kOptimizeCommand, OptimizeCommand},
+    {&kStatsCommand, StatsCommand},
+    {&kCutsCommand, CutsCommand},
+    {&kRenderCommand, RenderCommand},
+    {&kPlansCommand, PlansCommand},
+    {&kSheetsCommand, SheetsCommand},
+    {&kOffcutsCommand, OffcutsCommand},
+    {&kEdgingsCommand, EdgingsCommand},
+    {&kImportCommand, ImportCommand},
     {&kFilterCommand, FilterCommand},
+    {&kPartsCommand, PartsCommand},
+    {&kDxfCommand, DxfCommand},
+    {&kSwitchesCommand, SwitchesCommand},
 };
 
 QString overview() {

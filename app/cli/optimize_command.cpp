@@ -8,11 +8,14 @@
 #include "core/interrupt.h"
 #include "core/safe_name.h"
 #include "data/settings.h"
+#include "data/setup_config.h"
 #include "optimizer/cut_sequence.h"
 #include "optimizer/plan_store.h"
 #include "optimizer/statistics.h"
 #include "plan/plan_files.h"
 #include "plan/plan_painter.h"
+#include "session/dxf_export.h"
+#include "session/job_undo.h"
 #include "session/optimize_commands.h"
 #include "session/session.h"
 
@@ -44,6 +47,9 @@ struct Options {
     QString format;
     QString out;
     bool cuts = false;
+    // dxf
+    int batch = 0;
+    bool launch = false;
 };
 
 int usageError(const char* command, const QString& why) {
@@ -87,6 +93,16 @@ constexpr CliOption kRenderOptions[] = {
     {"--out", "DIR", "the folder the pictures are written into"},
     {"--cuts", nullptr, "numbers the saw's cuts on each sheet"},
     kOffcutsOption,
+};
+
+constexpr CliOption kDxfOptions[] = {
+    kJobOption,
+    kMaterialOption,
+    kThicknessOption,
+    {"--batch", "N",
+     "the batch number (with the switch \"DXF Enable Batch\"): files go into Batch_N and the "
+     "exported parts are stamped with it"},
+    {"--launch", nullptr, "starts the CAM program of the set-up after a successful export"},
 };
 
 constexpr CliOption kPlansOptions[] = {kJobOption, kMaterialOption, kThicknessOption};
@@ -145,6 +161,8 @@ bool readOptions(const CliCommand& command, const QStringList& arguments, Option
     o.format = args.value("--format");
     o.out = args.value("--out");
     o.cuts = args.has("--cuts");
+    if (!number("--batch", 1, 1000000, o.batch)) return false;
+    o.launch = args.has("--launch");
     if (rest)
         *rest = args.positional;
     else if (!args.positional.isEmpty())
@@ -158,8 +176,8 @@ class OpenSession {
 public:
     OpenSession() : m_prompter(false), m_jobs(m_prompter) {}
 
-    bool open(const char* command, const Options& o, bool readOnly = false) {
-        if (!m_jobs.open(command, {.readOnly = readOnly})) return false;
+    bool open(const char* command, const Options& o, bool readOnly = false, bool machining = false) {
+        if (!m_jobs.open(command, {.machiningData = machining, .readOnly = readOnly})) return false;
         if (!o.job.isEmpty()) {
             JobRef job;
             if (!m_jobs.resolve(o.job, job, command)) return false;
@@ -200,6 +218,7 @@ public:
     }
 
     DataModule& data() { return m_jobs.data(); }
+    AppStartup& startup() { return m_jobs.startup(); }
     Session& session() { return m_jobs.startup().session(); }
     OptimizeCommands& commands() { return *m_commands; }
 
@@ -521,9 +540,9 @@ int StatsCommand(const QStringList& args) {
 
 // Opens the job read-only and restores its stored plans, as stats does; line is the material named (-1
 // every one). The exit code when that failed or was cancelled.
-static std::optional<int> restoreReadOnly(const char* command, const Options& o, OpenSession& open,
-                                          int& line) {
-    if (!open.open(command, o, true)) return InterruptRequested() ? Cancelled(command) : 2;
+static std::optional<int> restoreReadOnly(const char* command, const Options& o, OpenSession& open, int& line,
+                                          bool readOnly = true, bool machining = false) {
+    if (!open.open(command, o, readOnly, machining)) return InterruptRequested() ? Cancelled(command) : 2;
     line = open.line(command, o);
     if (line == -2) return 2;
     open.commands().setControls([&] {
@@ -698,5 +717,75 @@ int PlansCommand(const QStringList& args) {
     if (action != "list")
         std::printf("%d stored plan(s) deleted from job %s\n", changed,
                     shown(open.data().currentJobName()).constData());
+    return 0;
+}
+
+const CliCommand kDxfCommand{
+    "dxf", "[--job JOB] [--material NAME [--thickness MM]] [--batch N] [--launch]",
+    "Restores the job's stored plans, as stats does, and writes the cut-plan DXF files for the CNC router "
+    "into the job's folder below the data folder's Jobs, as the CNC switches lay them out: one file per "
+    "sheet plan, or one per part row, with parts.csv. Clears only what an earlier export wrote there. "
+    "Prints the folder, the file count and the time.",
+    kDxfOptions};
+
+int DxfCommand(const QStringList& args) {
+    Options o;
+    int exitCode = 0;
+    if (!readOptions(kDxfCommand, args, o, exitCode)) return exitCode;
+    OpenSession open;
+    int line = -1;
+    // Only a batch writes to the database (its stamp).
+    if (const std::optional<int> failed = restoreReadOnly("dxf", o, open, line, o.batch == 0, true))
+        return *failed;
+    AppStartup& startup = open.startup();
+    TDxfData& machining = startup.machining();
+    DxfExportSettings settings;
+    settings.jobsFolder = startup.folder().jobsPath();
+    settings.jobName = open.data().currentJobName();
+    settings.switches = machining.switches();
+    settings.layers = machining.layerNames();
+    settings.labelChoices = machining.labelChoices();
+    settings.unit = open.data().lengthUnit();
+    settings.layout = open.commands().controls().layout;
+    if (o.batch > 0 && !settings.switches.flag("cbDxfEnableBatch"))
+        return usageError("dxf", "--batch needs the switch \"DXF Enable Batch\" (cbDxfEnableBatch=1)");
+    settings.batch = o.batch;
+
+    const MaterialsList& list = open.session().materialsList();
+    std::vector<const TMaterial*> materials;
+    for (int i = 0; i < list.count(); ++i)
+        if (line < 0 || i == line) materials.push_back(&list.at(i));
+    const DxfExportResult result = ExportPlans(materials, settings);
+    if (!result.ok) {
+        std::fprintf(stderr, "voranta-cli dxf: %s\n", shown(DxfExportReport(result)).constData());
+        return 3;
+    }
+    if (o.batch > 0 && !result.placedRows.isEmpty()) {
+        QString error;
+        const bool stamped = open.session().undo().run(
+            QStringLiteral("Batch %1").arg(o.batch),
+            UndoScope{"Parts", "ID", "[ProjectID] = ?", {open.data().currentJobId()}, {"Batch"}},
+            [&] { return StampBatch(open.data().db(), result.placedRows, o.batch, &error); });
+        if (!stamped) {
+            std::fprintf(stderr, "voranta-cli dxf: the batch was not stamped: %s\n",
+                         shown(error).constData());
+            return 3;
+        }
+    }
+    if (result.fileCount == 0) {
+        std::printf("%s\n", dxf_export_report_text::kNoFiles);
+        return 0;
+    }
+    std::printf("folder: %s\nfiles: %d\nseconds: %.3f\n",
+                shown(QDir::toNativeSeparators(result.root)).constData(), result.fileCount, result.seconds);
+    if (o.launch) {
+        SetupConfig config = DefaultSetupConfig();
+        QString error;
+        if (!ReadSetupConfig(startup.folder().configPath(), config, &error) ||
+            !LaunchCamProgram(config.camProgram, &error)) {
+            std::fprintf(stderr, "voranta-cli dxf: %s\n", shown(error).constData());
+            return 3;
+        }
+    }
     return 0;
 }

@@ -13,6 +13,7 @@
 
 #include <QDir>
 
+#include <cmath>
 #include <cstdio>
 #include <optional>
 
@@ -275,4 +276,99 @@ int RulesCommand(const QStringList& args) {
 
 int DrawersCommand(const QStringList& args) {
     return setsCommand(Kind::DrawerSystems, args);
+}
+
+namespace {
+
+constexpr CliOption kSwitchesOptions[] = {
+    {"--yes", nullptr, "answers a confirmation of the start-up"},
+};
+
+// A value typed for a switch, as the editor's control holds it; none when it is not of the item's kind.
+std::optional<ItemValue> switchValue(const ItemDesc& item, const QString& text) {
+    bool ok = false;
+    switch (item.kind) {
+    case ItemKind::Flag:
+        if (text == QLatin1String("1") || text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            return ItemValue(true);
+        if (text == QLatin1String("0") || text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+            return ItemValue(false);
+        return std::nullopt;
+    case ItemKind::Number: {
+        const double n = text.toDouble(&ok);
+        return ok && std::isfinite(n) ? std::optional<ItemValue>(n) : std::nullopt;
+    }
+    case ItemKind::Integer: {
+        const int n = text.toInt(&ok);
+        return ok ? std::optional<ItemValue>(n) : std::nullopt;
+    }
+    case ItemKind::Text:
+    case ItemKind::List:
+        return ItemValue(text);
+    default:
+        return std::nullopt;
+    }
+}
+
+const ItemDesc* switchNamed(const QString& name) {
+    for (const ItemDesc& item : rule_tables::cnc::SwitchItems) {
+        const std::string_view key = item.control.empty() ? item.name : item.control;
+        if (latin1(key).compare(name, Qt::CaseInsensitive) == 0) return &item;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+const CliCommand kSwitchesCommand{
+    "switches", "[list]\nset NAME=VALUE...",
+    "The CNC switches of the options editor, by its control names (cbOnePartPer, cbDxfFolders, "
+    "cbDxfCabNumber, EditScalingLabels ...): list shows them, set changes the ones named and saves them "
+    "as the editor saves them. A flag takes 1 or 0. Nothing is saved when one of them is refused.",
+    kSwitchesOptions};
+
+int SwitchesCommand(const QStringList& args) {
+    CliArgs parsed;
+    if (const CliParse parse = ParseCliArgs(kSwitchesCommand, args, parsed); parse != CliParse::Run)
+        return CliParseExit(parse);
+    const QString action = parsed.positional.value(0, QStringLiteral("list"));
+    if (action != QLatin1String("list") && action != QLatin1String("set"))
+        return CliUsageError(kSwitchesCommand, QStringLiteral("expected list or set NAME=VALUE..."));
+    if (action == QLatin1String("list") && parsed.positional.size() > 1)
+        return CliUsageError(kSwitchesCommand, QStringLiteral("list takes no names"));
+    if (action == QLatin1String("set") && parsed.positional.size() < 2)
+        return CliUsageError(kSwitchesCommand, QStringLiteral("set needs NAME=VALUE"));
+
+    // Every assignment is checked before anything is opened or written.
+    std::vector<std::pair<const ItemDesc*, ItemValue>> changes;
+    for (qsizetype i = 1; i < parsed.positional.size(); ++i) {
+        const QString& assignment = parsed.positional[i];
+        const qsizetype eq = assignment.indexOf(u'=');
+        const ItemDesc* item = eq > 0 ? switchNamed(assignment.left(eq)) : nullptr;
+        if (!item)
+            return CliUsageError(kSwitchesCommand,
+                                 QStringLiteral("there is no switch \"%1\"").arg(assignment));
+        const std::optional<ItemValue> value = switchValue(*item, assignment.mid(eq + 1));
+        if (!value)
+            return CliUsageError(kSwitchesCommand, QStringLiteral("\"%1\" is not a value of %2")
+                                                       .arg(assignment.mid(eq + 1), latin1(item->control)));
+        changes.emplace_back(item, *value);
+    }
+
+    ArgumentPrompter prompter(parsed.has("--yes"));
+    OpenJobs jobs(prompter);
+    if (!jobs.open("switches", {.machiningData = true, .readOnly = action == QLatin1String("list")}))
+        return 2;
+    TDxfData& data = jobs.startup().machining();
+    CncSwitches& switches = data.switches();
+    if (action == QLatin1String("set")) {
+        for (const auto& [item, value] : changes)
+            switches.setValue(ItemPlace{0, item->position}, value);
+        if (!data.writeSwitches()) {
+            std::fprintf(stderr, "voranta-cli switches: %s\n", shown(data.errorString()).constData());
+            return 3;
+        }
+    }
+    printItems(switches);
+    return 0;
 }

@@ -271,7 +271,7 @@ bool PartModel::beforePost(Record& r, QString&) {
         // A material that no longer exists leaves the name and thickness by which it can be found again.
         if (const auto material = ReadMaterialRow(data().db(), integer(r, MaterialID))) {
             r[SavedMaterial] = material->name;
-            r[Thickness] = FormatGeneral(material->thickness);
+            r[Thickness] = PartThicknessText(material->thickness);
         }
     }
     r[TH] = ReadStorageLength(text(r, Thickness));

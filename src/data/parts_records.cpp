@@ -83,6 +83,10 @@ double MaterialThickness(const QSqlDatabase& db, int materialId) {
     return row ? row->thickness : 0.0;
 }
 
+QString PartThicknessText(double materialThickness) {
+    return FormatGeneral(materialThickness);
+}
+
 int CountJobPartsOfMaterial(const QSqlDatabase& db, int projectId, int materialId) {
     return countOf(db,
                    QStringLiteral("SELECT COUNT(*) FROM [Parts] WHERE [ProjectID] = ? AND [MaterialID] = ?"),

@@ -26,6 +26,9 @@ struct MaterialRow {
 std::optional<MaterialRow> ReadMaterialRow(const QSqlDatabase& db, int materialId);
 // The material's Thickness read as a number; 0 when there is no such material.
 double MaterialThickness(const QSqlDatabase& db, int materialId);
+// The Thickness text a part takes from its material when it is saved (the part's TH is this text read
+// back); every writer of a part's material writes it so, and a later save of the part changes nothing.
+QString PartThicknessText(double materialThickness);
 
 // The parts of one job that use a material; -1 when the database fails.
 int CountJobPartsOfMaterial(const QSqlDatabase& db, int projectId, int materialId);

@@ -126,6 +126,10 @@ QString RecordModel::columnName(int column) const {
     return QString::fromLatin1(name.data(), qsizetype(name.size()));
 }
 
+QString RecordModel::tableName() const {
+    return QString::fromLatin1(m_spec.table.data(), qsizetype(m_spec.table.size()));
+}
+
 int RecordModel::currentKey() const {
     return m_current < 0 ? 0 : integer(m_rows[std::size_t(m_current)], 0);
 }

@@ -51,6 +51,8 @@ public:
     QString errorString() const { return m_error; }
     Dataset dataset() const { return m_spec.dataset; }
 
+    // The table the rows are stored in.
+    QString tableName() const;
     int storedColumnCount() const { return int(m_spec.fields.size()); }
     // A stored or derived column by name, without regard to letter case; -1 when there is none.
     int columnOf(QStringView name) const;
@@ -89,6 +91,19 @@ public:
     // Inverts a boolean column of the current row (the caller saves).
     bool toggle(int column);
     bool runAction(RecordAction action, Confirm confirm) override;
+
+    // One write of the edit cycle: a row saved as new, saved over its stored values, or deleted.
+    struct Write {
+        enum class Kind { Insert, Update, Delete };
+        Kind kind;
+        const Record& row; // as it is written; a new row's key is not known yet
+    };
+    // Runs `apply`, the row's one INSERT, UPDATE or DELETE, and answers whether it is kept. On failure
+    // `error` says why (apply writes the database's error there itself). Without a journal the edit cycle
+    // runs its writes alone; the session's journal makes each of them one step to undo.
+    using WriteJournal = std::function<bool(const RecordModel& model, const Write& write,
+                                            const std::function<bool()>& apply, QString& error)>;
+    void setWriteJournal(WriteJournal journal) { m_journal = std::move(journal); }
 
     // Orders the rows by a field list such as "PartID:D;Description:D"; the empty list restores the stored
     // order. The current record stays current. False for an unknown field.
@@ -171,6 +186,9 @@ private:
     bool moveTo(int row);
     bool convertInput(int column, const QVariant& input, QVariant& stored, QString& error) const;
     bool write(Record& r, bool inserting, QString& error);
+    bool deleteRow(const Record& r, QString& error);
+    // Runs a write through the journal, when there is one.
+    bool journaled(Write::Kind kind, const Record& r, const std::function<bool()>& apply, QString& error);
     bool lessThan(const Record& a, const Record& b) const;
     // After a save: drops the row when the filter hides it, else moves it to its place in the order.
     void settle(int row);
@@ -181,6 +199,7 @@ private:
 
     DataModule& m_data;
     TableSpec m_spec;
+    WriteJournal m_journal;
     ColumnTitles m_titles;
     QStringList m_fieldNames;
     QString m_selectSql, m_insertSql, m_updateSql, m_deleteSql;

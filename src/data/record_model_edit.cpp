@@ -102,20 +102,54 @@ bool RecordModel::toggle(int column) {
 }
 
 bool RecordModel::write(Record& r, bool inserting, QString& error) {
-    QSqlQuery query(m_data.db());
-    if (!query.prepare(inserting ? m_insertSql : m_updateSql)) {
-        error = query.lastError().text();
-        return false;
-    }
-    for (int c = 1; c < storedColumnCount(); ++c)
-        query.addBindValue(r[std::size_t(c)]);
-    if (!inserting) query.addBindValue(r[0]);
-    if (!query.exec()) {
-        error = query.lastError().text();
-        return false;
-    }
-    if (inserting) r[0] = query.lastInsertId();
-    return true;
+    const QVariant key = r[0];
+    const bool written = journaled(
+        inserting ? Write::Kind::Insert : Write::Kind::Update, r,
+        [&] {
+            QSqlQuery query(m_data.db());
+            if (!query.prepare(inserting ? m_insertSql : m_updateSql)) {
+                error = query.lastError().text();
+                return false;
+            }
+            for (int c = 1; c < storedColumnCount(); ++c)
+                query.addBindValue(r[std::size_t(c)]);
+            if (!inserting) query.addBindValue(r[0]);
+            if (!query.exec()) {
+                error = query.lastError().text();
+                return false;
+            }
+            if (inserting) r[0] = query.lastInsertId();
+            return true;
+        },
+        error);
+    // A new row whose insert was not kept has no key yet.
+    if (!written) r[0] = key;
+    return written;
+}
+
+bool RecordModel::deleteRow(const Record& r, QString& error) {
+    return journaled(
+        Write::Kind::Delete, r,
+        [&] {
+            QSqlQuery query(m_data.db());
+            if (!query.prepare(m_deleteSql)) {
+                error = query.lastError().text();
+                return false;
+            }
+            query.addBindValue(r[0]);
+            if (!query.exec()) {
+                error = query.lastError().text();
+                return false;
+            }
+            return true;
+        },
+        error);
+}
+
+bool RecordModel::journaled(Write::Kind kind, const Record& r, const std::function<bool()>& apply,
+                            QString& error) {
+    if (!m_journal) return apply();
+    return m_journal(*this, Write{kind, r}, apply, error);
 }
 
 void RecordModel::settle(int row) {
@@ -201,14 +235,9 @@ bool RecordModel::remove(Confirm confirm) {
     cancel();
     const int row = m_current;
     const Record r = m_rows[std::size_t(row)];
-    QSqlQuery query(m_data.db());
-    if (!query.prepare(m_deleteSql)) {
-        failDatabase(query.lastError().text());
-        return false;
-    }
-    query.addBindValue(r[0]);
-    if (!query.exec()) {
-        failDatabase(query.lastError().text());
+    QString error;
+    if (!deleteRow(r, error)) {
+        failDatabase(error);
         return false;
     }
     beginRemoveRows({}, row, row);

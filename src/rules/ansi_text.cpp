@@ -60,6 +60,29 @@ QByteArray encodeAnsiText(const QString& text) {
     return startsWithByteOrderMark(bytes) ? utf8 : bytes;
 }
 
+bool isAnsiCharacter(char32_t c) {
+    if (c > 0xFFFF) return false;
+    const auto unit = static_cast<char16_t>(c);
+    if (unit >= 0x80 && unit < 0xA0) return false; // the C1 controls stand only for the open bytes
+    return ansiByte(unit).has_value();
+}
+
+QByteArray encodeAnsiTextLossy(const QString& text, char replacement) {
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            bytes.append(replacement);
+            ++i;
+            continue;
+        }
+        const std::optional<char> byte = isAnsiCharacter(c.unicode()) ? ansiByte(c.unicode()) : std::nullopt;
+        bytes.append(byte ? *byte : replacement);
+    }
+    return bytes;
+}
+
 QString decodeAnsiText(const QByteArray& bytes) {
     if (bytes.startsWith("\xEF\xBB\xBF")) return decodeUnicode(bytes.mid(3), QStringDecoder::Utf8);
     if (bytes.startsWith("\xFF\xFE")) return decodeUnicode(bytes.mid(2), QStringDecoder::Utf16LE);

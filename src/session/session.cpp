@@ -25,6 +25,7 @@ Session::Session(DataModule& data, QObject* parent)
     // The materials list's lines show thicknesses in the display unit.
     connect(&m_data, &DataModule::settingsChanged, this,
             [this] { m_materialsList.setLengthUnit(m_data.lengthUnit()); });
+    connectUndo();
 }
 
 bool Session::open() {

@@ -157,6 +157,21 @@ private:
     void loadSavedPlanSettings(TMaterial& material);
     // The step after a part save: the part's material gets a line, and some line is selected.
     void onPartSaved(int materialId, const QString& name, double thickness);
+
+    // --- Undo (session_undo.cpp) ---
+
+    // Makes every save and delete of the parts, sheets and off-cuts grids a step of the undo stack.
+    void connectUndo();
+    // A grid's write as one step: named after the row, its scope the row's key.
+    bool journalWrite(const RecordModel& model, const RecordModel::Write& write,
+                      const std::function<bool()>& apply, QString& error);
+    QString undoStepName(const RecordModel& model, const RecordModel::Write& write) const;
+    // Cancels the grids' rows in edit mode; true when there was one.
+    bool dropPendingEdits();
+    // An undo or redo rewrote rows of the table: the models showing it read them again, as after an edit.
+    void onRowsRestored(const QString& table);
+    // Every material of the job's parts has its line, as after each part's save.
+    void addMissingMaterialLines();
     QString translated(const char* text) const;
 
     DataModule& m_data;

@@ -3,7 +3,9 @@
 
 #include "data/record_model.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
 #include <qdrawutil.h>
@@ -170,6 +172,104 @@ void GridView::followCurrentRecord() {
                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
+void GridView::setCellColouring(CellColouring colouring) {
+    m_cellColouring = std::move(colouring);
+    viewport()->update();
+}
+
+std::optional<GridView::CellColours> GridView::cellColours(const QModelIndex& index) const {
+    if (!m_cellColouring || !index.isValid()) return std::nullopt;
+    return m_cellColouring(index);
+}
+
+namespace {
+
+QStringList Lowered(const QStringList& names) {
+    QStringList lowered;
+    for (const QString& name : names)
+        lowered << name.toLower();
+    return lowered;
+}
+
+} // namespace
+
+void GridView::setCheckFields(const QStringList& fields, const QStringList& clickable) {
+    m_checkFields = Lowered(fields);
+    m_clickFields = Lowered(clickable);
+    viewport()->update();
+}
+
+bool GridView::isCheckColumn(int column) const {
+    return !m_checkFields.isEmpty() && m_checkFields.contains(fieldName(column).toLower());
+}
+
+bool GridView::clickToggles(int column) const {
+    return isCheckColumn(column) && m_clickFields.contains(fieldName(column).toLower());
+}
+
+QRect GridView::checkBoxRect(const QRect& cell) const {
+    const QRect inner = cell.adjusted(1, 1, -1, -1);
+    const int width = std::min(style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this), inner.width());
+    const int height =
+        std::min(style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, this), inner.height());
+    QRect box(0, 0, width, height);
+    box.moveCenter(inner.center());
+    return box;
+}
+
+void GridView::setDialogFields(const QStringList& fields) {
+    m_dialogFields = Lowered(fields);
+    viewport()->update();
+}
+
+bool GridView::isDialogColumn(int column) const {
+    return !m_dialogFields.isEmpty() && m_dialogFields.contains(fieldName(column).toLower());
+}
+
+QRect GridView::dialogButtonRect(const QRect& cell) const {
+    const int side = std::min(cell.height() - 2, 18);
+    if (side <= 0) return {};
+    return QRect(cell.right() - side, cell.top() + 1, side, cell.height() - 3);
+}
+
+void GridView::keyPressEvent(QKeyEvent* event) {
+    const QModelIndex current = currentIndex();
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier && current.isValid() &&
+        isCheckColumn(current.column())) {
+        event->accept();
+        emit checkToggled(current);
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void GridView::mousePressEvent(QMouseEvent* event) {
+    const QModelIndex index = indexAt(event->position().toPoint());
+    // Only the cell that was current before the click: the first click moves there, the next one acts.
+    const bool wasCurrent = index.isValid() && index == currentIndex();
+    QTableView::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton || !wasCurrent || index != currentIndex()) return;
+    const QPoint at = event->position().toPoint();
+    const QRect cell = visualRect(index);
+    if (clickToggles(index.column()) && checkBoxRect(cell).contains(at))
+        emit checkToggled(index);
+    else if (isDialogColumn(index.column()) && dialogButtonRect(cell).contains(at))
+        emit dialogRequested(index);
+}
+
+bool GridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    if (index.isValid() && (trigger == DoubleClicked || trigger == EditKeyPressed)) {
+        if (isDialogColumn(index.column())) {
+            emit dialogRequested(index);
+            return true;
+        }
+        // A check cell is turned over with Space or a click, never edited.
+        if (isCheckColumn(index.column())) return true;
+    }
+    if (index.isValid() && isCheckColumn(index.column()) && trigger != NoEditTriggers) return false;
+    return QTableView::edit(index, trigger, event);
+}
+
 void GridView::keyReleaseEvent(QKeyEvent* event) {
     viewport()->update();
     QTableView::keyReleaseEvent(event);
@@ -193,6 +293,7 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                          const QModelIndex& index) const {
     if (!m_grid->customRow()) {
         QStyledItemDelegate::paint(painter, option, index);
+        paintExtras(painter, option, index);
         return;
     }
     QStyleOptionViewItem cell(option);
@@ -202,10 +303,58 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         cell.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
     }
     QStyledItemDelegate::paint(painter, cell, index);
+    paintExtras(painter, option, index);
     painter->save();
     painter->setPen(QPen(m_grid->rowColor(), 1));
     painter->drawLine(option.rect.left(), option.rect.bottom(), option.rect.right(), option.rect.bottom());
     painter->restore();
+}
+
+void GridDelegate::paintExtras(QPainter* painter, const QStyleOptionViewItem& option,
+                               const QModelIndex& index) const {
+    if (m_grid->isCheckColumn(index.column())) {
+        QStyleOptionButton box;
+        box.initFrom(m_grid);
+        box.rect = m_grid->checkBoxRect(option.rect);
+        const QVariant checked = index.data(Qt::CheckStateRole);
+        const bool on =
+            checked.isValid() ? checked.toInt() == Qt::Checked : index.data(Qt::EditRole).toBool();
+        box.state = QStyle::State_Enabled | (on ? QStyle::State_On : QStyle::State_Off);
+        m_grid->style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, m_grid);
+    } else if (m_grid->isDialogColumn(index.column()) && index == m_grid->currentIndex()) {
+        QStyleOptionButton button;
+        button.initFrom(m_grid);
+        button.rect = m_grid->dialogButtonRect(option.rect);
+        button.state = QStyle::State_Enabled | QStyle::State_Raised;
+        button.text = QStringLiteral("...");
+        m_grid->style()->drawControl(QStyle::CE_PushButton, &button, painter, m_grid);
+    }
+}
+
+void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (m_grid->isCheckColumn(index.column())) {
+        // The box is drawn by the grid, without the text of the value.
+        option->features &= ~QStyleOptionViewItem::HasCheckIndicator;
+        option->text.clear();
+    }
+    if (const std::optional<GridView::CellColours> colours = m_grid->cellColours(index)) {
+        option->backgroundBrush = colours->fill;
+        option->palette.setColor(QPalette::Text, colours->text);
+        option->palette.setColor(QPalette::HighlightedText, colours->text);
+    }
+}
+
+QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) const {
+    if (m_grid->isCheckColumn(index.column())) return nullptr;
+    return QStyledItemDelegate::createEditor(parent, option, index);
+}
+
+bool GridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                               const QModelIndex& index) {
+    if (m_grid->isCheckColumn(index.column())) return false;
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
 }
 
 GridHeader::GridHeader(GridView* grid) : QHeaderView(Qt::Horizontal, grid), m_grid(grid) {

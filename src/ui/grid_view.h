@@ -1,6 +1,7 @@
 #pragma once
 // The grid of the table editors: the current record's row filled in a colour of its own, a line ruled under
-// every row, tinted titles for chosen fields and a sort mark in the title of the sorted field.
+// every row, tinted titles for chosen fields and a sort mark in the title of the sorted field; cells coloured
+// by their owner, boolean fields drawn as check boxes, and fields whose editor is a dialog.
 
 #include "data/column_widths.h"
 #include "data/sort_fields.h"
@@ -15,6 +16,8 @@
 #include <QTableView>
 
 #include <cstdlib>
+#include <functional>
+#include <optional>
 
 class GridView : public QTableView {
     Q_OBJECT
@@ -63,13 +66,47 @@ public:
     int firstShownColumn() const;
 
     void setModel(QAbstractItemModel* model) override;
+    using QTableView::edit;
+
+    // The colours a cell is painted in, over the current row's fill; none keeps the grid's own.
+    struct CellColours {
+        QColor fill;
+        QColor text;
+    };
+    using CellColouring = std::function<std::optional<CellColours>(const QModelIndex&)>;
+    void setCellColouring(CellColouring colouring);
+    std::optional<CellColours> cellColours(const QModelIndex& index) const;
+
+    // Fields drawn as check boxes (letter case aside), where no editor opens: Space in such a cell reports
+    // checkToggled, and so does a left click inside the box of the current cell when its field is among
+    // `clickable`. The owner turns the value over.
+    void setCheckFields(const QStringList& fields, const QStringList& clickable = {});
+    bool isCheckColumn(int column) const;
+    bool clickToggles(int column) const;
+    // The box drawn in a check cell.
+    QRect checkBoxRect(const QRect& cell) const;
+
+    // Fields whose editor is a dialog: a double-click, F2 or a click on the button drawn at the right of the
+    // current cell report dialogRequested instead of opening an editor in the cell (typing still edits a
+    // cell that may be typed in).
+    void setDialogFields(const QStringList& fields);
+    bool isDialogColumn(int column) const;
+    // The button drawn in the current cell of a dialog field.
+    QRect dialogButtonRect(const QRect& cell) const;
 
 signals:
     // A title was clicked; the owner sorts (NextSortColumn) and orders its table.
     void titleClicked(int column, int tag);
+    // Space, or a click in the box, on a check cell.
+    void checkToggled(const QModelIndex& index);
+    // The dialog of a cell is asked for.
+    void dialogRequested(const QModelIndex& index);
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
@@ -86,19 +123,35 @@ private:
     int m_sortColumn = 0;
     QList<QPixmap> m_sortMarks;
     QHash<QString, int> m_fieldTags;
+    CellColouring m_cellColouring;
+    QStringList m_checkFields, m_clickFields, m_dialogFields; // lower case
     QList<QMetaObject::Connection> m_recordConnections;
     int m_modelChanging = 0; // nested row changes of the record model under way
 };
 
-// Paints a data cell: the current-row fill under the usual content, then the row line.
+// Paints a data cell: the current-row fill under the usual content (in the owner's colours, a check box or
+// a dialog button where the grid says so), then the row line.
 class GridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     explicit GridDelegate(GridView* grid);
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
+    // Check cells open no editor and take no click here: the grid reports them to its owner.
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+
+protected:
+    // The owner's colours; check cells without their text and the platform's own indicator.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+    GridView* grid() const { return m_grid; }
 
 private:
+    // The check box of a check cell, or the dialog button of the current dialog cell.
+    void paintExtras(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+
     GridView* m_grid;
 };
 

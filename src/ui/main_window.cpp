@@ -2,9 +2,13 @@
 #include "ui/main_window.h"
 
 #include "ui/edging_window.h"
+#include "ui/filter_window.h"
 #include "ui/jobs_dialog.h"
+#include "ui/layout_list.h"
 #include "ui/layout_panel.h"
 #include "ui/materials_view.h"
+#include "ui/part_cell_dialogs.h"
+#include "ui/parts_page.h"
 #include "ui/statistics_panel.h"
 #include "ui/strategy_panel.h"
 #include "ui/translate_forms.h"
@@ -13,6 +17,8 @@
 #include "data/data_folder.h"
 #include "optimizer/pack_rules.h"
 #include "session/app_startup.h"
+#include "session/filter_window_state.h"
+#include "session/job_undo.h"
 #include "session/main_commands.h"
 #include "session/optimize_commands.h"
 #include "session/session.h"
@@ -27,31 +33,46 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
 
-// The pages by the names --page takes; the Parts and CSV export pages come with their grids.
+// The pages by the names --page takes; the CSV export page comes with its grid.
 constexpr const char* kLayoutPage = "layout";
+constexpr const char* kPartsPage = "parts";
 
 // Tool buttons without captions.
 constexpr QSize kSmallButton{23, 22};
 
 QKeySequence Alt(int key) {
     return QKeySequence(Qt::ALT | key);
+}
+
+// A widget where text is typed, which has its own undo and redo.
+bool EditsText(const QWidget* widget) {
+    if (const auto* line = qobject_cast<const QLineEdit*>(widget)) return !line->isReadOnly();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(widget)) return !spin->isReadOnly();
+    if (const auto* text = qobject_cast<const QTextEdit*>(widget)) return !text->isReadOnly();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget)) return !plain->isReadOnly();
+    return false;
 }
 
 } // namespace
@@ -67,7 +88,22 @@ MainWindow::MainWindow(MainCommands& commands, QWidget* parent)
     createToolBar();
     m_pages = new QTabWidget(this);
     m_layoutPage = createLayoutPage();
+    m_partsPage = new PartsPage(m_commands, m_pages);
+    m_pages->addTab(m_partsPage, QString::fromUtf8(parts_page_text::kPageCaption));
     m_pages->addTab(m_layoutPage, tr("Layout"));
+    m_pages->setCurrentWidget(m_layoutPage);
+    // The cells whose editor is a dialog (rotation, material, sizes) and the Clear button's dialog.
+    connect(m_partsPage, &PartsPage::cellDialogRequested, this, [this](int column) {
+        if (column == PartModel::Edging) return; // the page opens the edge editor itself
+        RunPartCellDialog(this, m_commands.app().session(), column);
+        m_partsPage->refresh();
+    });
+    connect(m_partsPage, &PartsPage::clearRequested, this, &MainWindow::showClearDialog);
+    connect(this, &MainWindow::partsFilterChanged, m_partsPage, &PartsPage::refresh);
+    // Entering the Parts page puts the focus in the parts grid.
+    connect(m_pages, &QTabWidget::currentChanged, this, [this] {
+        if (m_pages->currentWidget() == m_partsPage) m_partsPage->focusPartsGrid();
+    });
     setCentralWidget(m_pages);
     createStatusBar();
     connectSession();
@@ -146,6 +182,10 @@ void MainWindow::createActions() {
                                  Alt(Qt::Key_W), QLatin1String(main_text::kEdgingHint));
     // The button's caption, "Edging", is the item's without its mnemonic, so it follows the item's language.
     edging->setIcon(s->standardIcon(QStyle::SP_FileDialogContentsView));
+    QAction* filter =
+        makeAction(QStringLiteral("filter"), QLatin1String(filter_window_text::kMenuItem),
+                   QKeySequence(Qt::CTRL | Qt::Key_F), QLatin1String(filter_window_text::kMenuHint));
+    connect(filter, &QAction::triggered, this, &MainWindow::showFilterWindow);
     makeAction(QStringLiteral("restorePlans"), tr("Restore Plans"), {},
                tr("Optimize every material with its stored plan"));
     makeAction(QStringLiteral("clearSelected"), tr("Clear Selected"), {},
@@ -197,7 +237,11 @@ void MainWindow::createMenus() {
     file->addAction(action(QStringLiteral("exit")));
     QMenu* edit = menuBar()->addMenu(QLatin1String(main_text::kEditMenu));
     edit->setObjectName(QStringLiteral("EditMenu"));
+    m_editMenu = edit;
+    edit->addSeparator();
     edit->addAction(action(QStringLiteral("edging")));
+    createUndoActions();
+    edit->addAction(action(QStringLiteral("filter")));
     QMenu* units = menuBar()->addMenu(tr("&Units"));
     units->setObjectName(QStringLiteral("UnitsMenu"));
     for (int i = 0; i < 3; ++i)
@@ -210,6 +254,34 @@ void MainWindow::createMenus() {
     help->setObjectName(QStringLiteral("HelpMenu"));
     help->addAction(action(QStringLiteral("helpFile")));
     help->addAction(action(QStringLiteral("about")));
+}
+
+void MainWindow::createUndoActions() {
+    JobUndo& undo = m_commands.app().session().undo();
+    for (const char* id : {"undo", "redo"})
+        delete m_actions.take(QLatin1String(id));
+    QAction* first = m_editMenu->actions().value(0);
+    QAction* undoItem = undo.createUndoAction(this, UiText(undo_text::kUndo));
+    undoItem->setObjectName(QStringLiteral("UndoItem"));
+    undoItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    undoItem->setStatusTip(UiText(undo_text::kUndoHint));
+    QAction* redoItem = undo.createRedoAction(this, UiText(undo_text::kRedo));
+    redoItem->setObjectName(QStringLiteral("RedoItem"));
+    redoItem->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    redoItem->setStatusTip(UiText(undo_text::kRedoHint));
+    for (QAction* item : {undoItem, redoItem}) {
+        // Their texts follow the step ("Undo Delete 12 parts") and are made in the language shown.
+        item->setProperty("tag", -1);
+        item->setToolTip(item->statusTip());
+        QWidget::addAction(item);
+        // After the stack's own enabling: nothing is undone while an optimization runs.
+        connect(&undo.stack(), item == undoItem ? &QUndoStack::canUndoChanged : &QUndoStack::canRedoChanged,
+                item, [this] { updateCommands(); });
+    }
+    m_actions.insert(QStringLiteral("undo"), undoItem);
+    m_actions.insert(QStringLiteral("redo"), redoItem);
+    m_editMenu->insertActions(first, {undoItem, redoItem});
 }
 
 void MainWindow::createToolBar() {
@@ -335,6 +407,16 @@ void MainWindow::connectSession() {
     MaterialsList& list = session.materialsList();
     connect(m_materials, &MaterialsView::lineChosen, this,
             [this](int line) { m_optimizer.SelectLine(line); });
+    // A double-click on a layout-list row edits its sheet or off cut; on the materials list, the sheet of a
+    // material with a result.
+    connect(m_layoutPanel->layoutList(), &LayoutList::sheetDoubleClicked, this, [this](bool offcut) {
+        showPartsGrid(offcut ? m_partsPage->offcutGrid() : m_partsPage->sheetGrid());
+    });
+    connect(m_materials, &QAbstractItemView::doubleClicked, this, [this, materials = &list] {
+        const TMaterial* material = materials->current();
+        if (material && material->run && !material->run->parts.empty() && !material->shownSheets.empty())
+            showPartsGrid(m_partsPage->sheetGrid());
+    });
     connect(&m_optimizer, &OptimizeCommands::runningChanged, this, &MainWindow::runningChanged);
     connect(&m_optimizer, &OptimizeCommands::controlsChanged, this, [this] {
         updateChecks();
@@ -361,6 +443,7 @@ void MainWindow::connectSession() {
     connect(&m_commands, &MainCommands::displayUnitsChanged, this, &MainWindow::updateChecks);
     connect(&m_commands, &MainCommands::hint, m_hint, &QLabel::setText);
     connect(&session, &Session::materialsListChanged, this, &MainWindow::updateCommands);
+    connect(&session, &Session::busyChanged, this, &MainWindow::updateCommands);
     // The layout page follows the current material and its result.
     connect(&list, &MaterialsList::selectedChanged, m_layoutPanel, &LayoutPanel::reload);
     connect(&list, &QAbstractItemModel::modelReset, m_layoutPanel, &LayoutPanel::reload);
@@ -407,6 +490,11 @@ void MainWindow::updateCommands() {
     action(QStringLiteral("clearAll"))->setEnabled(idle && hasJob);
     action(QStringLiteral("offcuts"))->setEnabled(idle);
     action(QStringLiteral("edging"))->setEnabled(idle);
+    Session& session = m_commands.app().session();
+    const bool mayUndo = idle && !session.busy();
+    action(QStringLiteral("undo"))->setEnabled(mayUndo && session.undo().stack().canUndo());
+    action(QStringLiteral("redo"))->setEnabled(mayUndo && session.undo().stack().canRedo());
+    action(QStringLiteral("filter"))->setEnabled(idle && hasJob);
     for (int i = 0; i < kRuleCount<Strategy>; ++i)
         action(QStringLiteral("strategy%1").arg(i))->setEnabled(idle);
     action(QStringLiteral("cancel"))->setEnabled(!idle);
@@ -428,6 +516,8 @@ void MainWindow::updateCaption() {
 
 void MainWindow::refreshTexts() {
     m_jobName->setStatusTip(UiText(main_text::kJobShownHint));
+    createUndoActions();
+    updateCommands();
     m_statistics->refresh();
     m_strategy->refresh();
 }
@@ -451,11 +541,12 @@ void MainWindow::applyShowCaptions(bool show) {
 }
 
 QStringList MainWindow::pageNames() {
-    return {QLatin1String(kLayoutPage)};
+    return {QLatin1String(kPartsPage), QLatin1String(kLayoutPage)};
 }
 
 QWidget* MainWindow::page(const QString& name) const {
     if (name.compare(QLatin1String(kLayoutPage), Qt::CaseInsensitive) == 0) return m_layoutPage;
+    if (name.compare(QLatin1String(kPartsPage), Qt::CaseInsensitive) == 0) return m_partsPage;
     return nullptr;
 }
 
@@ -487,6 +578,17 @@ bool MainWindow::event(QEvent* event) {
     if (event->type() == QEvent::StatusTip) {
         m_hint->setText(static_cast<QStatusTipEvent*>(event)->tip());
         return true;
+    }
+    // Text being typed (a grid's cell editor among them) keeps its own undo and redo: their keys are not
+    // the window's while it has the focus.
+    if (event->type() == QEvent::ShortcutOverride && EditsText(QApplication::focusWidget())) {
+        const QKeySequence key(static_cast<QKeyEvent*>(event)->keyCombination());
+        for (const char* id : {"undo", "redo"}) {
+            if (action(QLatin1String(id))->shortcuts().contains(key)) {
+                event->accept();
+                return true;
+            }
+        }
     }
     // Esc on the layout page, with no optimization to cancel, clears the selected part.
     if (event->type() == QEvent::ShortcutOverride && !m_optimizer.running()) {
@@ -539,6 +641,31 @@ void MainWindow::showEdging() {
         EdgingWindow window(m_commands.app().session(), EdgingWindow::Mode::Edit, this);
         if (window.load()) window.exec();
     });
+}
+
+void MainWindow::showFilterWindow() {
+    if (!m_filterState) {
+        m_filterState = new FilterWindowState(m_commands.app().session(), this);
+        connect(m_filterState, &FilterWindowState::filterChanged, this, &MainWindow::partsFilterChanged);
+    }
+    FilterWindow window(*m_filterState, this);
+    window.load();
+    window.exec();
+}
+
+void MainWindow::showPartsGrid(QWidget* grid) {
+    m_pages->setCurrentWidget(m_partsPage);
+    grid->setFocus(Qt::OtherFocusReason);
+}
+
+bool MainWindow::showClearDialog() {
+    ClearDialog dialog(m_clearFilter, m_clearSelection, this);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    m_clearFilter = dialog.clearFilter();
+    m_clearSelection = dialog.clearSelection();
+    if (!ClearPartFlags(m_commands.app().session(), m_clearFilter, m_clearSelection)) return false;
+    emit partsFilterChanged();
+    return true;
 }
 
 void MainWindow::showAbout() {

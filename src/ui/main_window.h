@@ -5,11 +5,14 @@
 #include <QHash>
 #include <QMainWindow>
 
+class FilterWindowState;
 class LayoutPanel;
 class MainCommands;
 class MaterialsView;
 class OptimizeCommands;
+class PartsPage;
 class QLabel;
+class QMenu;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
@@ -33,8 +36,9 @@ public:
     static QStringList pageNames();
     QWidget* page(const QString& name) const;
 
-    // The commands by id: jobs, import, save, deletePlan, exit, units0..units2, strategy0..strategy3,
-    // optimize, batch, offcuts, edging, restorePlans, clearSelected, clearAll, cancel, helpFile, about.
+    // The commands by id: jobs, import, save, deletePlan, exit, undo, redo, units0..units2,
+    // strategy0..strategy3, optimize, batch, offcuts, edging, filter, restorePlans, clearSelected, clearAll,
+    // cancel, helpFile, about.
     QAction* action(const QString& id) const { return m_actions.value(id); }
     MainCommands& commands() const { return m_commands; }
     QToolBar* mainToolBar() const { return m_toolBar; }
@@ -42,6 +46,7 @@ public:
     StatisticsPanel* statistics() const { return m_statistics; }
     MaterialsView* materialsView() const { return m_materials; }
     LayoutPanel* layoutPanel() const { return m_layoutPanel; }
+    PartsPage* partsPage() const { return m_partsPage; }
     QPushButton* cancelButton() const { return m_cancel; }
     QProgressBar* trialProgress() const { return m_trialBar; }
     QProgressBar* batchProgress() const { return m_batchBar; }
@@ -54,6 +59,21 @@ public:
     // The ShowCaptions setting: tool buttons with their captions, or small buttons with the image only.
     void applyShowCaptions(bool show);
 
+public slots:
+    // The filter window over the job and the material shown (Edit > Filter); its boxes and lists stay for
+    // the next opening.
+    void showFilterWindow();
+    // The Clear dialog (the Parts page's Clear button): the filter and/or the selection of the job's parts
+    // cleared as chosen. True when something was cleared.
+    bool showClearDialog();
+    // The Parts page with the focus in one of its grids.
+    void showPartsGrid(QWidget* grid);
+
+signals:
+    // A filter was applied or cleared, or the selection cleared: the Filter button is enabled and the
+    // parts counts are shown anew.
+    void partsFilterChanged();
+
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -63,6 +83,8 @@ private:
                         const QString& hint);
     void createActions();
     void createMenus();
+    // The Edit menu's Undo and Redo, made again when the language changes (their texts lead with the word).
+    void createUndoActions();
     void createToolBar();
     QWidget* createLayoutPage();
     void createStatusBar();
@@ -81,8 +103,10 @@ private:
     OptimizeCommands& m_optimizer;
     QHash<QString, QAction*> m_actions;
     QToolBar* m_toolBar = nullptr;
+    QMenu* m_editMenu = nullptr;
     QTabWidget* m_pages = nullptr;
     QWidget* m_layoutPage = nullptr;
+    PartsPage* m_partsPage = nullptr;
     MaterialsView* m_materials = nullptr;
     LayoutPanel* m_layoutPanel = nullptr;
     StrategyPanel* m_strategy = nullptr;
@@ -93,4 +117,8 @@ private:
     QProgressBar* m_batchBar = nullptr;
     QPushButton* m_cancel = nullptr;
     bool m_savePlacementOnClose = true;
+    FilterWindowState* m_filterState = nullptr;
+    // The Clear dialog's boxes as the user left them.
+    bool m_clearFilter = true;
+    bool m_clearSelection = true;
 };

@@ -3,18 +3,21 @@
 #include "ui/change_database_dialog.h"
 #include "ui/edge_part_dialog.h"
 #include "ui/edging_window.h"
+#include "ui/filter_window.h"
 #include "ui/import_dialog.h"
 #include "ui/jobs_dialog.h"
 #include "ui/layout_panel.h"
 #include "ui/layout_view.h"
 #include "ui/main_window.h"
 #include "ui/nest_view.h"
+#include "ui/part_cell_dialogs.h"
 
 #include "core/prompter.h"
 #include "data/data_folder.h"
 #include "data/database_choice.h"
 #include "data/jobs_window_state.h"
 #include "session/app_startup.h"
+#include "session/filter_window_state.h"
 #include "session/main_commands.h"
 #include "session/session.h"
 
@@ -95,6 +98,35 @@ const std::vector<NamedWindow>& NamedWindows() {
              return new NestView(layout->page(), layout->view()->style().rotatedFill, &w);
          }},
         {QStringLiteral("database"), databaseChooser},
+        {QStringLiteral("rotation"),
+         [](MainWindow& w) -> QWidget* {
+             Session& session = w.commands().app().session();
+             auto* dialog = new RotationDialog(session, &w);
+             dialog->load(ReadInteger(session.parts().currentValue(PartModel::Rotate)));
+             return dialog;
+         }},
+        {QStringLiteral("material"),
+         [](MainWindow& w) -> QWidget* {
+             Session& session = w.commands().app().session();
+             auto* dialog = new MaterialDialog(session, &w);
+             dialog->load(ReadInteger(session.parts().currentValue(PartModel::MaterialID)));
+             return dialog;
+         }},
+        {QStringLiteral("size"),
+         [](MainWindow& w) -> QWidget* {
+             auto* dialog = new SizeDialog(w.commands().app().session(), &w);
+             dialog->load();
+             return dialog;
+         }},
+        {QStringLiteral("filter"),
+         [](MainWindow& w) -> QWidget* {
+             auto* state = new FilterWindowState(w.commands().app().session());
+             auto* window = new FilterWindow(*state, &w);
+             state->setParent(window);
+             window->load();
+             return window;
+         }},
+        {QStringLiteral("clear"), [](MainWindow& w) -> QWidget* { return new ClearDialog(true, true, &w); }},
     };
     return windows;
 }

@@ -32,7 +32,7 @@ QStringList Commands() {
     EXPECT_EQ(overview.code, 0) << overview.err.toStdString();
     const QStringList commands = ListedCommands(overview.out);
     for (const char* name : {"eval", "pack", "db", "jobs", "job", "rules", "drawers", "optimize", "stats",
-                             "cuts", "plans", "sheets", "offcuts", "edgings", "import"})
+                             "cuts", "plans", "sheets", "offcuts", "edgings", "import", "parts"})
         EXPECT_TRUE(commands.contains(name)) << name;
     return commands;
 }

@@ -19,6 +19,8 @@ const QStringList kReadingCommands[] = {
     {"plans", "list", "--job", "Kitchen"},
     {"plans", "--job", "Kitchen"},
     {"stats", "--job", "Kitchen", "--json"},
+    {"parts", "--job", "Kitchen"},
+    {"parts", "--job", "Kitchen", "--plans", "--json"},
     {"rules", "list"},
     {"rules", "show", "default"},
     {"drawers", "list"},

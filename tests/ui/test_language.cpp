@@ -137,7 +137,10 @@ TEST_F(LanguageTest, TheWindowShowsTheLanguageOfTheSettingAndFollowsItsChanges) 
     const auto checkGerman = [&] {
         EXPECT_EQ(window->action("batch")->text(), de("OptimizerForm.batch.Caption"));
         EXPECT_EQ(window->action("batch")->statusTip(), de("OptimizerForm.batch.Hint"));
-        EXPECT_EQ(pages->tabText(0), de("OptimizerForm.LayoutPage.Caption"));
+        EXPECT_EQ(pages->tabText(pages->indexOf(window->page("layout"))),
+                  de("OptimizerForm.LayoutPage.Caption"));
+        EXPECT_EQ(pages->tabText(pages->indexOf(window->page("parts"))),
+                  de("OptimizerForm.PartsPage.Caption"));
         EXPECT_EQ(window->findChild<QLabel*>("WasteTitle")->text(), de("OptimizerForm.WasteTitle.Caption"));
         EXPECT_EQ(window->strategyPanel()->fitRule()->itemText(2), de("OptimizerForm.cbLevel1:2.Caption"));
         // Texts the program makes with the translation.
@@ -153,7 +156,8 @@ TEST_F(LanguageTest, TheWindowShowsTheLanguageOfTheSettingAndFollowsItsChanges) 
     // Back to English: every text is the English again.
     app->startup().data().setSetting<"Language">(QStringLiteral("en"));
     EXPECT_EQ(window->action("batch")->text(), "B&Atch");
-    EXPECT_EQ(pages->tabText(0), "Layout");
+    EXPECT_EQ(pages->tabText(pages->indexOf(window->page("layout"))), "Layout");
+    EXPECT_EQ(pages->tabText(pages->indexOf(window->page("parts"))), "Parts");
     EXPECT_EQ(statistics->batchHeading()->text(), "Batch Summary");
     EXPECT_TRUE(statistics->currentLabels()[1]->text().endsWith("sheet(s)"))
         << statistics->currentLabels()[1]->text().toStdString();

@@ -1,0 +1,367 @@
+#include "session/dxf_export.h"
+
+#include "dxf/dxf_writer.h"
+#include "dxf/parts_list.h"
+#include "dxf/stroke_labels.h"
+#include "optimizer/material.h"
+#include "optimizer/packing_model.h"
+#include "rules/dxf_data.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+
+namespace {
+
+constexpr int kOutlineSlot = 0;
+constexpr int kSheetSlot = 19;
+constexpr int kLabelSlot = 29;
+constexpr PreviewColour kSheetColour = 255;
+
+// The outline's layer: Box Parts with the modifier of the first small-part limit the part falls under.
+QString OutlineLayer(const DxfExportSettings& s, double length, double width) {
+    const CncSwitches& c = s.switches;
+    const double smaller = std::min(length, width);
+    QString modifier;
+    const QString extraNarrow = c.text("EditExtraNarrowModifier");
+    const QString narrow = c.text("EditNarrowModifier");
+    const QString smallArea = c.text("EditSmallAreaModifier");
+    if (!extraNarrow.isEmpty() && smaller <= c.number("EditExtraNarrowWidth"))
+        modifier = extraNarrow;
+    else if (!narrow.isEmpty() && smaller <= c.number("EditNarrowWidth"))
+        modifier = narrow;
+    else if (!smallArea.isEmpty() && c.number("EditSmallArea") > 0 &&
+             length * width <= c.number("EditSmallArea"))
+        modifier = smallArea;
+    return s.layers[kOutlineSlot] + modifier;
+}
+
+PartFileFields FieldsOf(const TPart& p, bool backFace) {
+    PartFileFields f;
+    f.rowId = p.partId;
+    f.quantity = p.quantity;
+    f.backFace = backFace;
+    if (p.details) {
+        f.job = p.details->Job;
+        f.note = p.details->Note;
+        f.cabinet = p.details->Cabinet;
+        f.model = p.details->Model;
+        f.partId = p.details->PartID;
+        f.description = p.details->Description;
+    }
+    return f;
+}
+
+class Exporter {
+public:
+    Exporter(const DxfExportSettings& s, DxfExportResult& r)
+        : m_s(s), m_r(r), m_layout(DxfLayoutOf(s.switches)), m_flags(dxfWriterFlags(s.switches)),
+          m_labels(LabelSettingsOf(s.switches)) {
+        m_dxf.SetUnits(s.unit != LengthUnit::Millimetres);
+        m_dxf.SetRules({s.switches.flag("cbDxfSwap"), s.layers, {}});
+        m_dxf.writeThickness = !s.switches.flag("cbDxf2D");
+        m_dxf.writeExtrusions = s.switches.flag("cbDxfExtrusions");
+        m_dxf.labelScale = m_labels.scale;
+        m_dxf.labelSpacing = m_labels.spacing;
+        m_dxf.symbolScale = m_labels.symbolScale;
+    }
+
+    bool run(const std::vector<const TMaterial*>& materials) {
+        QString error;
+        const std::optional<QString> root =
+            ExportRoot(m_s.jobsFolder, m_s.jobName, m_s.batch, m_layout, &error);
+        if (!root) return fail(error);
+        m_root = *root;
+        m_r.root = m_root;
+        ClearEarlierExport(m_root, true);
+        if (!QDir().mkpath(m_root)) return fail(QStringLiteral("cannot create the folder %1").arg(m_root));
+
+        // One-part files are named from every row of the job's results, as the parts grid names them.
+        QList<PartFileFields> rows;
+        QSet<qint64> named;
+        for (const TMaterial* m : materials) {
+            const bool backFace = m->name.contains(QLatin1String("@_"));
+            for (const TPart* p : m->run->parts)
+                if (!named.contains(p->partId)) {
+                    named.insert(p->partId);
+                    rows.push_back(FieldsOf(*p, backFace));
+                }
+        }
+        m_partFiles.emplace(rows, m_layout);
+
+        m_dxf.planExportRunning = true;
+        bool ok = true;
+        for (const TMaterial* m : materials)
+            if (m->checked && !(ok = exportMaterial(*m))) break;
+        m_dxf.planExportRunning = false;
+        // The list is saved also after a failure: it names the files written.
+        const bool listed = saveList();
+        std::sort(m_r.placedRows.begin(), m_r.placedRows.end());
+        m_r.placedRows.erase(std::unique(m_r.placedRows.begin(), m_r.placedRows.end()), m_r.placedRows.end());
+        return ok && listed;
+    }
+
+private:
+    bool fail(const QString& error) {
+        if (m_r.ok) m_r.error = error;
+        m_r.ok = false;
+        return false;
+    }
+
+    bool exportMaterial(const TMaterial& m) {
+        const tPack& run = *m.run;
+        const QString material = MaterialFileName(m.thickness, m.name);
+        // The stock pieces in use, the first of each plan standing for it: a plan cut from several pieces
+        // is one file.
+        std::map<int, const tFreeRect*> plans;
+        for (std::size_t i = 0; i + 1 < run.stock.size(); ++i) {
+            std::vector<TPart*> placed;
+            run.PartsOfSheet(run.stock[i].sheet, placed);
+            if (placed.empty()) continue;
+            for (const TPart* p : placed)
+                m_r.placedRows.push_back(p->partId);
+            plans.try_emplace(run.stock[i].routePlan, &run.stock[i]);
+        }
+        const QString folder = MaterialFolder(m_root, material, m_layout);
+        if (!folder.isEmpty() && !plans.empty() && !QDir().mkpath(folder))
+            return fail(QStringLiteral("cannot create the folder %1").arg(folder));
+        for (const auto& [plan, piece] : plans)
+            if (!exportSheet(m, run, *piece, SheetFilePath(m_root, material, plan, m_layout))) return false;
+        return true;
+    }
+
+    bool exportSheet(const TMaterial& m, const tPack& run, const tFreeRect& piece, const QString& fileName) {
+        std::vector<TPart*> placed;
+        run.PartsOfSheet(piece.sheet, placed);
+        std::stable_sort(placed.begin(), placed.end(),
+                         [](const TPart* a, const TPart* b) { return a->sequence < b->sequence; });
+        const double sheetLength = piece.length + 2 * run.trim;
+        const double sheetWidth = piece.width + 2 * run.trim;
+        const bool onePart = m_layout.onePartPerFile;
+        if (!onePart) {
+            m_dxf.BeginFile(fileName, m_flags, {}, 0, m_s.switches.flag("cbDxfSwap"), false, false,
+                            kSheetFilePartType, sheetLength, sheetWidth);
+            sheetOutline(sheetLength, sheetWidth, m.thickness);
+        }
+        for (const TPart* p : placed)
+            if (!exportPart(m, run, *p, sheetLength, sheetWidth)) return false;
+        if (!onePart) return endFile();
+        return true;
+    }
+
+    void sheetOutline(double length, double width, double thickness) {
+        if (!m_s.switches.flag("cbDxfSheet")) return;
+        m_dxf.swapAxes = false;
+        m_dxf.SetOrigin(width, 0, 0);
+        m_dxf.WriteRectangle(m_s.layers[kSheetSlot], kSheetColour, -thickness, 0, 0, length, width);
+    }
+
+    bool exportPart(const TMaterial& m, const tPack& run, const TPart& p, double sheetLength,
+                    double sheetWidth) {
+        const bool onePart = m_layout.onePartPerFile;
+        const double o = p.oversize;
+        const double placedLength = p.length - o, placedWidth = p.width - o;
+        const int type = p.PartType;
+        const bool knownType = type >= 0 && type < PartTypeCount;
+        if (onePart) {
+            if (m_rowsWritten.contains(p.partId)) return true; // one file per row
+            const QString path = m_partFiles->path(m_root, p.partId);
+            if (!QDir().mkpath(QFileInfo(path).path()))
+                return fail(QStringLiteral("cannot create the folder %1").arg(QFileInfo(path).path()));
+            const QString code = knownType ? m_s.labelChoices[std::size_t(type)].code : QString();
+            const QString cabinetText = m_s.switches.flag("cbUseCodeNotDesc")
+                                            ? code
+                                            : (p.details ? p.details->Description : QString());
+            m_dxf.BeginFile(path, m_flags, cabinetText, p.cabinetNumber, m_s.switches.flag("cbDxfSwap"),
+                            false, p.rotated, type, placedLength, placedWidth);
+            sheetOutline(placedLength, placedWidth, m.thickness);
+            m_dxf.SetOrigin(placedWidth, 0, 0);
+        } else {
+            // Positions on the sheet as the plan view shows them, then y upwards as DXF has it.
+            double x = p.x + run.trim, y = p.y + run.trim;
+            if (m_s.layout == 1 || m_s.layout == 2) x = sheetLength - x - p.length;
+            if (m_s.layout == 0 || m_s.layout == 1) y = sheetWidth - y - p.width;
+            m_dxf.SetOrigin(placedWidth, x + o / 2, y + o / 2);
+        }
+
+        // The part's own frame: its length along x; a turned part is written exchanged.
+        const double length = p.rotated ? placedWidth : placedLength;
+        const double width = p.rotated ? placedLength : placedWidth;
+        m_dxf.swapAxes = p.rotated;
+        m_dxf.previewName = p.details ? p.details->PartID : QString();
+        const bool drillFirst = m_s.switches.flag("cbDxfDrillFirst");
+        label(p, length, width);
+        if (!drillFirst) outline(p, length, width);
+        // Holes, dados and the other machining of the part come here.
+        if (drillFirst) outline(p, length, width);
+        m_dxf.swapAxes = false;
+
+        if (onePart) {
+            if (!endFile()) return false;
+            m_rowsWritten.insert(p.partId);
+            listLine(m, p, m_partFiles->relativePath(p.partId));
+        }
+        return true;
+    }
+
+    void outline(const TPart& p, double length, double width) {
+        m_dxf.WriteRectangle(OutlineLayer(m_s, length, width), m_dxf.outlineColour, -p.thickness, 0, 0,
+                             length, width);
+    }
+
+    void label(const TPart& p, double length, double width) {
+        const int type = p.PartType;
+        if (!m_s.switches.flag("cbDxfCabNumber") || type < 0 || type >= PartTypeCount) return;
+        const LabelChoice& choice = m_s.labelChoices[std::size_t(type)];
+        if (choice.position < 1) return;
+        LabelRequest request;
+        request.choice = choice.position;
+        request.cabinet = p.details ? p.details->Cabinet : QString();
+        request.length = length;
+        request.width = width;
+        request.turned = p.rotated;
+        request.xOffset = choice.x;
+        request.yOffset = choice.y;
+        request.partType = type;
+        request.rightHand = RightHandPart(type, p.CabType);
+        if (p.details) request.edgeSymbols = p.details->edgeSymbol;
+        request.layer = m_s.layers[kLabelSlot];
+        if (m_s.switches.flag("cbDxfBlocks"))
+            request.blockPrefix = QString::fromLatin1(DefaultSetName) + m_s.layers[kLabelSlot];
+        // The label is laid out on the part as it lies in the file.
+        const bool swapped = m_dxf.swapAxes;
+        m_dxf.swapAxes = false;
+        WriteLabel(m_dxf, request, m_labels);
+        m_dxf.swapAxes = swapped;
+    }
+
+    void listLine(const TMaterial& m, const TPart& p, const QString& file) {
+        PartsListRow row;
+        const int type = p.PartType;
+        if (p.details) {
+            const TPartDetails& d = *p.details;
+            row.partId = d.PartID;
+            row.cabinet = d.Cabinet;
+            row.note = d.Note;
+            row.model = d.Model;
+            row.description = d.Description;
+            row.job = d.Job;
+            row.edging = d.Edging;
+            row.edges = d.edgeThickness;
+            row.rule = d.Rule;
+            row.userFlag = d.UserFlag;
+        }
+        row.quantity = p.quantity;
+        row.length = p.originalLength;
+        row.width = p.originalWidth;
+        row.thickness = p.thickness;
+        row.material = m.name;
+        row.dxf = QFileInfo(file).fileName();
+        row.partType = type;
+        row.rotate = int(p.Rotate);
+        if (type >= 0 && type < PartTypeCount) row.code = m_s.labelChoices[std::size_t(type)].code;
+        m_lines.push_back(PartsListLine(row, m_s.unit));
+    }
+
+    bool endFile() {
+        QString error;
+        if (!m_dxf.EndFile(&error)) return fail(error);
+        ++m_r.fileCount;
+        m_r.files.push_back(m_dxf.fileName());
+        return true;
+    }
+
+    bool saveList() {
+        if (m_lines.isEmpty()) return true;
+        const QByteArray bytes = PartsListFile(m_lines);
+        for (const QString& folder : {m_root, m_s.jobsFolder}) {
+            QSaveFile file(QDir(folder).filePath(QString::fromLatin1(kPartsListFile)));
+            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+                return fail(QStringLiteral("%1: %2").arg(file.fileName(), file.errorString()));
+        }
+        return true;
+    }
+
+    const DxfExportSettings& m_s;
+    DxfExportResult& m_r;
+    DxfExportLayout m_layout;
+    DxfWriterFlags m_flags;
+    LabelSettings m_labels;
+    TDxf m_dxf;
+    QString m_root;
+    std::optional<PartFileNames> m_partFiles;
+    QSet<qint64> m_rowsWritten;
+    QStringList m_lines;
+};
+
+} // namespace
+
+DxfExportLayout DxfLayoutOf(const CncSwitches& switches) {
+    DxfExportLayout layout;
+    layout.batchEnabled = switches.flag("cbDxfEnableBatch");
+    layout.onePartPerFile = switches.flag("cbOnePartPer");
+    layout.cabinetFolders = switches.flag("cbDxfFolders");
+    return layout;
+}
+
+DxfExportResult ExportPlans(const std::vector<const TMaterial*>& materials,
+                            const DxfExportSettings& settings) {
+    QElapsedTimer timer;
+    timer.start();
+    DxfExportResult result;
+    Exporter(settings, result).run(materials);
+    result.seconds = double(timer.nsecsElapsed()) / 1e9;
+    return result;
+}
+
+QString DxfExportReport(const DxfExportResult& result) {
+    if (!result.ok)
+        return QString::fromUtf8(dxf_export_report_text::kExportFailed)
+            .arg(result.fileCount)
+            .arg(result.error);
+    if (result.fileCount == 0) return QString::fromUtf8(dxf_export_report_text::kNoFiles);
+    return QString::fromUtf8(dxf_export_report_text::kSavedAskCam)
+        .arg(result.fileCount)
+        .arg(result.seconds, 0, 'f', 3)
+        .arg(QDir::toNativeSeparators(result.root));
+}
+
+bool StampBatch(const QSqlDatabase& db, const QList<qint64>& rows, int batch, QString* error) {
+    QSqlQuery query(db);
+    if (!query.prepare(QStringLiteral("UPDATE [Parts] SET [Batch] = ? WHERE [ID] = ?"))) {
+        if (error) *error = query.lastError().text();
+        return false;
+    }
+    for (const qint64 row : rows) {
+        query.addBindValue(batch);
+        query.addBindValue(row);
+        if (!query.exec()) {
+            if (error) *error = query.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool LaunchCamProgram(const QString& program, QString* error) {
+    const QFileInfo info(program);
+    if (program.isEmpty() || !info.isFile() || !info.isExecutable()) {
+        if (error) *error = QString::fromUtf8(dxf_export_report_text::kCamMissing).arg(program);
+        return false;
+    }
+    if (!QProcess::startDetached(info.absoluteFilePath(), {})) {
+        if (error) *error = QString::fromUtf8(dxf_export_report_text::kCamNotStarted).arg(program);
+        return false;
+    }
+    return true;
+}

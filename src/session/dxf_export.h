@@ -1,0 +1,74 @@
+#pragma once
+// The cut-plan DXF export without widgets: the sheet files of every plan of the job's materials (or one
+// file per part row), each part's outline and its engraved label, "parts.csv", and the batch stamp. The
+// main window and voranta-cli both run it and show its report.
+
+#include "core/units.h"
+#include "dxf/export_paths.h"
+#include "rules/cnc_switches.h"
+#include "rules/label_choices.h"
+#include "rules/layer_names.h"
+#include "rules/rule_set.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <vector>
+
+class QSqlDatabase;
+class TMaterial;
+
+namespace dxf_export_report_text {
+inline constexpr char kNoFiles[] = "No Dxf files.";
+inline constexpr char kSavedAskCam[] =
+    "Saved %1 Dxf files in %2 seconds stored in folder:\n\n%3 \n\nDo you want to launch your CAM software?";
+inline constexpr char kExportFailed[] = "The DXF export stopped after %1 files: %2";
+inline constexpr char kCamMissing[] = "The CAM program %1 does not exist.";
+inline constexpr char kCamNotStarted[] = "The CAM program %1 could not be started.";
+} // namespace dxf_export_report_text
+
+// What an export reads besides the plans.
+struct DxfExportSettings {
+    QString jobsFolder; // the data folder's "Jobs"
+    QString jobName;
+    int batch = 0; // 0: no batch
+    CncSwitches switches;
+    LayerNames layers;
+    std::array<LabelChoice, PartTypeCount> labelChoices{};
+    LengthUnit unit = LengthUnit::Millimetres; // inches of either kind write inch files
+    int layout = 0;                            // the plan view's orientation 0..3
+};
+
+struct DxfExportResult {
+    bool ok = true;
+    QString error;     // why it stopped
+    QString root;      // the export's folder
+    int fileCount = 0; // files written, also when it stopped
+    QStringList files; // their paths
+    // The part rows placed in the exported plans, ascending: the rows the batch stamp marks.
+    QList<qint64> placedRows;
+    double seconds = 0;
+};
+
+// The layout switches of an export.
+DxfExportLayout DxfLayoutOf(const CncSwitches& switches);
+
+// Exports the plans of the materials that hold a result: one sheet file per plan (a plan cut from several
+// stock pieces is one file), or with "One Part Per DXF" one file per part row; then "parts.csv" in the
+// export's folder and in the jobs folder when there are lines. What earlier exports left there is cleared
+// first (only what exports make). A failure stops the export and says how many files it wrote.
+DxfExportResult ExportPlans(const std::vector<const TMaterial*>& materials,
+                            const DxfExportSettings& settings);
+
+// The report: "No Dxf files.", a failure with the count of files written, or the count, the time and the
+// folder with the question whether to start the CAM program.
+QString DxfExportReport(const DxfExportResult& result);
+
+// Gives the rows the batch number in Parts.Batch; false with the reason on a database error.
+bool StampBatch(const QSqlDatabase& db, const QList<qint64>& rows, int batch, QString* error);
+
+// Starts the CAM program as its own process, without a shell and without arguments, after checking that it
+// is an executable file. False with the reason otherwise.
+bool LaunchCamProgram(const QString& program, QString* error);
