@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <thread>
 
 namespace {
@@ -24,21 +25,31 @@ double median(std::vector<double> v) {
 
 struct Timed {
     double ms;
+    double cpuMs; // processor time of the calling thread: all of it when the trials run serially
     std::vector<TrialResult> results;
 };
 
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 Timed timeTrials(const PackingJob& job, const std::vector<PackSettings>& trials, int threads, int repeats) {
-    std::vector<double> times;
+    std::vector<double> times, cpu;
     Timed t;
     for (int r = 0; r < repeats; ++r) {
         QElapsedTimer timer;
         timer.start();
+        const double cpu0 = threadCpuMs();
         TrialOptions o;
         o.threads = threads;
         t.results = RunTrials(job, trials, o);
+        cpu.push_back(threadCpuMs() - cpu0);
         times.push_back(timer.nsecsElapsed() / 1e6);
     }
     t.ms = median(times);
+    t.cpuMs = median(cpu);
     return t;
 }
 
@@ -69,9 +80,10 @@ int main(int argc, char** argv) {
     }
 
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    std::printf("%-44s %6s %6s %6s %6s %9s %9s %6s\n", "instance", "pieces", "sheets", "bound", "ratio",
-                "ms_1core", QStringLiteral("ms_%1core").arg(cores).toLatin1().constData(), "check");
-    std::vector<double> ratios, serialMs, parallelMs, speedups;
+    std::printf("%-44s %6s %6s %6s %6s %9s %9s %9s %6s\n", "instance", "pieces", "sheets", "bound", "ratio",
+                "ms_1core", "cpu_1core", QStringLiteral("ms_%1core").arg(cores).toLatin1().constData(),
+                "check");
+    std::vector<double> ratios, serialMs, serialCpuMs, parallelMs, speedups;
     int checkFailures = 0, mismatches = 0, totalSheets = 0, totalBound = 0;
     StrategyTotals perStrategy[3];
     for (const QString& path : files) {
@@ -105,6 +117,7 @@ int main(int argc, char** argv) {
         const double ratio = bound > 0 ? static_cast<double>(sheets) / bound : 1.0;
         ratios.push_back(ratio);
         serialMs.push_back(serial.ms);
+        serialCpuMs.push_back(serial.cpuMs);
         parallelMs.push_back(parallel.ms);
         if (parallel.ms > 0) speedups.push_back(serial.ms / parallel.ms);
         totalSheets += sheets;
@@ -126,17 +139,17 @@ int main(int argc, char** argv) {
             totals.ms.push_back(t.ms);
         }
         const QString name = QDir(argv[1]).relativeFilePath(path);
-        std::printf("%-44s %6d %6d %6d %6.3f %9.2f %9.2f %6s\n", qPrintable(name), pieces, sheets, bound,
-                    ratio, serial.ms, parallel.ms, faults.empty() ? "ok" : "FAIL");
+        std::printf("%-44s %6d %6d %6d %6.3f %9.2f %9.2f %9.2f %6s\n", qPrintable(name), pieces, sheets,
+                    bound, ratio, serial.ms, serial.cpuMs, parallel.ms, faults.empty() ? "ok" : "FAIL");
         for (const std::string& f : faults)
             std::printf("    %s\n", f.c_str());
     }
     std::printf(
-        "\n%zu instances: sheets %d against bound %d; median ratio %.3f; median ms %.2f on 1 core, %.2f on "
-        "%d "
-        "cores (median speed-up %.2f); winners differing serial/parallel: %d; layout check failures: %d\n",
-        ratios.size(), totalSheets, totalBound, median(ratios), median(serialMs), median(parallelMs), cores,
-        median(speedups), mismatches, checkFailures);
+        "\n%zu instances: sheets %d against bound %d; median ratio %.3f; median ms %.2f on 1 core (processor "
+        "%.2f), %.2f on %d cores (median speed-up %.2f); winners differing serial/parallel: %d; layout check "
+        "failures: %d\n",
+        ratios.size(), totalSheets, totalBound, median(ratios), median(serialMs), median(serialCpuMs),
+        median(parallelMs), cores, median(speedups), mismatches, checkFailures);
     for (Strategy strategy : {Strategy::PreferCrossCuts, Strategy::PreferRips, Strategy::PackTightest}) {
         const StrategyTotals& t = perStrategy[int(strategy)];
         std::printf(

@@ -97,46 +97,51 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (!CheckPackingJob(job).isEmpty()) return 0;
 
-    tPack run;
-    const QString failure = RunPack(run, job, settings);
-    if (!failure.isEmpty()) {
-        Report(job, settings);
-        std::fprintf(stderr, "packer failure: %s\n", failure.toLocal8Bit().constData());
-    }
-    FUZZ_CHECK(failure.isEmpty());
-
-    const std::vector<std::string> faults = CheckLayout(run, job);
-    if (!faults.empty()) {
-        Report(job, settings);
-        std::fprintf(stderr, "layout fault: %s\n", faults.front().c_str());
-    }
-    FUZZ_CHECK(faults.empty());
-
-    std::vector<const TPart*> placed;
-    for (const TPart* p : run.parts)
-        if (p->placed()) placed.push_back(p);
-    std::sort(placed.begin(), placed.end(),
-              [](const TPart* a, const TPart* b) { return a->sequence < b->sequence; });
     const RefResult ref = ReferencePack(job, settings, true);
-    bool same = placed.size() == ref.placements.size() && run.stockCount == ref.stockCount &&
-                run.mergeCount == ref.mergeCount;
-    for (size_t i = 0; same && i < placed.size(); ++i) {
-        const TPart& p = *placed[i];
-        same = RefPlacement{p.partId, p.sheet, p.sequence, p.x, p.y, p.length, p.width, p.rotated} ==
-               ref.placements[i];
-        if (!same) {
+    // The plain scan and the scan of long lists (staircases) alike.
+    for (const int32_t staircaseRows : {tPack().staircaseRows, 0}) {
+        tPack run;
+        run.staircaseRows = staircaseRows;
+        const QString failure = RunPack(run, job, settings);
+        if (!failure.isEmpty()) {
             Report(job, settings);
-            std::fprintf(stderr,
-                         "placement %zu: part %d sheet %d at %.17g, %.17g; the reference: part %d sheet %d "
-                         "at %.17g, %.17g\n",
-                         i + 1, p.partId, p.sheet, p.x, p.y, ref.placements[i].partId,
-                         ref.placements[i].sheet, ref.placements[i].x, ref.placements[i].y);
+            std::fprintf(stderr, "packer failure: %s\n", failure.toLocal8Bit().constData());
         }
+        FUZZ_CHECK(failure.isEmpty());
+
+        const std::vector<std::string> faults = CheckLayout(run, job);
+        if (!faults.empty()) {
+            Report(job, settings);
+            std::fprintf(stderr, "layout fault: %s\n", faults.front().c_str());
+        }
+        FUZZ_CHECK(faults.empty());
+
+        std::vector<const TPart*> placed;
+        for (const TPart* p : run.parts)
+            if (p->placed()) placed.push_back(p);
+        std::sort(placed.begin(), placed.end(),
+                  [](const TPart* a, const TPart* b) { return a->sequence < b->sequence; });
+        bool same = placed.size() == ref.placements.size() && run.stockCount == ref.stockCount &&
+                    run.mergeCount == ref.mergeCount;
+        for (size_t i = 0; same && i < placed.size(); ++i) {
+            const TPart& p = *placed[i];
+            same = RefPlacement{p.partId, p.sheet, p.sequence, p.x, p.y, p.length, p.width, p.rotated} ==
+                   ref.placements[i];
+            if (!same) {
+                Report(job, settings);
+                std::fprintf(
+                    stderr,
+                    "placement %zu: part %d sheet %d at %.17g, %.17g; the reference: part %d sheet %d "
+                    "at %.17g, %.17g\n",
+                    i + 1, p.partId, p.sheet, p.x, p.y, ref.placements[i].partId, ref.placements[i].sheet,
+                    ref.placements[i].x, ref.placements[i].y);
+            }
+        }
+        if (!same && placed.size() != ref.placements.size()) {
+            Report(job, settings);
+            std::fprintf(stderr, "%zu placed, the reference %zu\n", placed.size(), ref.placements.size());
+        }
+        FUZZ_CHECK(same);
     }
-    if (!same && placed.size() != ref.placements.size()) {
-        Report(job, settings);
-        std::fprintf(stderr, "%zu placed, the reference %zu\n", placed.size(), ref.placements.size());
-    }
-    FUZZ_CHECK(same);
     return 0;
 }

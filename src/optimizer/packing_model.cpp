@@ -47,7 +47,14 @@ void tPack::Reset() {
     m_sheetParts.clear();
     m_sheetTrees.clear();
     m_uncuttable.clear();
-    m_unfinished.clear();
+    m_unfinishedByArea.clear();
+    m_memo.clear();
+    m_stairs.clear();
+    m_liveId.clear();
+    m_liveScore.clear();
+    m_liveKey.clear();
+    m_dirty.clear();
+    m_exactArea.clear();
     m_epoch = 0;
 }
 

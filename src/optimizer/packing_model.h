@@ -37,8 +37,8 @@ struct tFreeRect {
     int32_t cutPlanRun = 0;
     int32_t routePlanRun = 0;
 
-    // The packer's cache of this rectangle's best candidate among the active rows (valid while the
-    // active list is unchanged).
+    // The plain scan's cache of this rectangle's best candidate among the active rows (valid while the
+    // active list is unchanged); the scan of long lists keeps its own (guillotine_packer.cpp).
     double candScore = 0;
     int32_t candRow = -1;
     int32_t candStart = 0; // bisection start the candidate was found with
@@ -122,6 +122,7 @@ struct tNode {
     int32_t count = 0;
     bool active = false;
     std::vector<TPart*> parts; // not owned
+    int32_t start = 0;         // place of the first row in the sorted list
 };
 
 // What the caller knows of a part row before it enters a run.
@@ -172,6 +173,9 @@ public:
     int32_t nextSheet = 0;
     // Placements refused because they would have made a sheet impossible to cut with through cuts.
     int32_t refusedPlacements = 0;
+    // From this many part rows on, candidates are found through staircases and watched bisection
+    // thresholds; below it by the plain cached scan. Both pick the same; tests set it to try either.
+    int32_t staircaseRows = 256;
 
     std::vector<tFreeRect> stock;
     // Every accepted row plus one copy per further placed instance, in list order (sorted by
@@ -233,18 +237,60 @@ public:
 
 private:
     struct Candidate;
+    struct StairStep {
+        int32_t pos;
+        bool turned;
+        bool refused = false; // refused in this rectangle's corner since the step was found
+        double score;
+    };
+    // What the candidate search keeps of a free rectangle in the scan, by rectangle id.
+    struct RectMemo {
+        double length = 0, width = 0, area = 0;
+        double score = 0;                      // its best candidate now (row -1: none)
+        int64_t key = 0;                       // place in the scan order
+        int32_t row = -1;                      // position of the best candidate's row
+        int32_t epoch = -1;                    // m_epoch the staircase is for
+        int32_t scanned = 0;                   // the staircase is known for the rows at positions below this
+        int32_t watchLow = -1, watchHigh = -1; // the rows whose thresholds bound the bisection start
+        bool turned = false;
+        bool exactArea = false; // some row is exactly as large as the rectangle
+        int32_t slot = -1;      // place in the scan's arrays, -1 when not in the scan
+        bool dirty = false;
+    };
     void packLoop(int window);
     bool findCandidate(Candidate& best);
-    void localBest(tFreeRect& f);
+    // The plain scan: every rectangle caches its pick; the active rows' sizes side by side by index.
+    bool plainFind(Candidate& best);
+    void plainBest(tFreeRect& f);
+    void plainRebuild(bool withIndex);
+    void plainRowRemoved(int32_t index);
+    // The scan of long lists.
+    bool stairFind(Candidate& best);
+    void refresh(int32_t id);
+    void buildStairs(const tFreeRect& f);
+    void mendStairs(int32_t id, std::vector<StairStep>& steps, int32_t dead);
+    template <typename Visit>
+    int32_t scanRows(int32_t id, int32_t from, int32_t to, const double& worst, Visit&& visit) const;
+    void extendStairs(int32_t id, int32_t to, bool oneMore);
+    bool stepAlive(const StairStep& s) const { return !s.refused && m_pState[s.pos] == 1; }
+    void refuse(int32_t id, double pl, double pw);
+    void enterScan(const tFreeRect& f);
+    void leaveScan(int32_t id, bool gone);
+    void watch(int32_t id, int32_t low, int32_t high);
+    void markDirty(int32_t id);
+    void refreshDirty();
+    void rebuildScanOrder();
+    int64_t scanKey(const tFreeRect& f) const;
     void placeCandidate(const Candidate& c);
     bool finishRow(TPart* row);
-    void rowRemoved(int32_t index);
+    void removeActive(int32_t pos);
+    void clampRange(int32_t lo, int32_t hi, double low, double high);
+    void checkWatchers(int32_t index);
     void split(const tFreeRect& f, double pl, double pw);
     void addFree(tFreeRect& r);
     void mergeSheet(int32_t sheet);
-    void rebuildActiveCache();
-    void rebuildAreaIndex();
-    void rebuildUniverse();
+    void rebuildActiveIndex();
+    void compactScanList();
     const TPart* fitsAnyUnfinished(const tFreeRect& f) const;
     bool keepsInScan(tFreeRect& f) const;
     void buryDeadRects(const TPart* finished);
@@ -255,23 +301,70 @@ private:
     int32_t m_remaining = 0;
     int32_t m_finished = 0;
     bool m_windowed = false;
+    bool m_staircases = false; // this run takes the scan of long lists
 
-    // Candidate-scan cache of the active rows, rebuilt when the active list changes.
-    std::vector<double> m_aArea, m_aLen, m_aWid;
-    std::vector<uint8_t> m_aAsLies, m_aTurn;
-    // The active rows' areas in ascending order: is some row exactly as large as a rectangle?
-    std::vector<double> m_aAreaIndex;
+    // The plain scan's view of the active list, by active index.
+    std::vector<double> m_sArea, m_sLen, m_sWid;
+    std::vector<int32_t> m_sPos;
+    std::vector<uint8_t> m_sFit;
+    std::vector<double> m_sAreaIndex; // the same areas ascending: is some row exactly as large?
+
+    // The rows by their place in the sorted list ("position"): sizes, whether each is offered as it lies
+    // (bit 0) and turned (bit 1), and its state (0 waiting for its cabinet group, 1 active, 2 finished).
+    std::vector<double> m_pLen, m_pWid, m_pArea;
+    std::vector<uint8_t> m_pFit, m_pState;
+    // The active list as the bisection reads it, by active index: each row's area, the bisection's
+    // threshold there (see guillotine_packer.cpp) and the row's position.
+    struct ActiveNode {
+        double area;
+        double clamp;
+        int32_t pos;
+    };
+    std::vector<ActiveNode> m_aNode;
+    // One bit per active index: some rectangle watches the row there. Thresholds are kept only below
+    // nodes whose subtree holds a watched row.
+    std::vector<uint64_t> m_aWatched;
+    size_t activeIndex(int32_t pos) const;
+    double clampAt(int32_t index) const;
+    bool anyWatched(int32_t lo, int32_t hi) const;
+    void setWatched(int32_t pos, bool on);
+    // The active rows in position order for the candidate scans, with their sizes side by side. Finished
+    // rows stay in it until they are half of it.
+    std::vector<int32_t> m_cPos;
+    std::vector<double> m_cLen, m_cWid, m_cArea;
+    std::vector<uint8_t> m_cFit;
+    size_t m_cFinished = 0;
+    // Per block of the scan list, its rows' lengths, widths and areas each in ascending order, so that a
+    // scan skips blocks where no row fits or none can score low enough.
+    std::vector<double> m_bLen, m_bWid, m_bArea;
+    void rebuildScanBlocks();
+    // Every row as (area, position) in ascending order: the rows exactly as large as a rectangle.
+    std::vector<std::pair<double, int32_t>> m_byArea;
+    // The positions of the unfinished rows by ascending area (finished ones are skipped, then dropped):
+    // what a free rectangle must fit to stay in the scan.
+    std::vector<int32_t> m_unfinishedByArea;
+    size_t m_unfinishedDropped = 0;
+    // Each free rectangle's memo and staircase, by rectangle id; the rectangles in the scan with their
+    // best scores and scan order side by side; per row position, the rectangles watching its threshold
+    // from below and from above, and how many they are.
+    std::vector<RectMemo> m_memo;
+    std::vector<std::vector<StairStep>> m_stairs;
+    std::vector<int32_t> m_liveId;
+    std::vector<double> m_liveScore;
+    std::vector<int64_t> m_liveKey;
+    std::vector<std::vector<int32_t>> m_watchLow, m_watchHigh;
+    std::vector<uint16_t> m_watchCount; // per position
+    std::vector<int32_t> m_dirty, m_exactArea;
+    // Untouched off cuts larger than a full sheet in the scan: the scan stops after the first of them
+    // that has a candidate, so while there are any the rectangles are taken in scan order.
+    int32_t m_bigOffcuts = 0;
     double m_minArea = 0;
     double m_minSide = 0;
-    int32_t m_epoch = 0;
-    // Every row not yet finished, active or waiting for its cabinet group: what a free rectangle must
-    // fit to stay in the scan.
-    std::vector<TPart*> m_unfinished;
-    std::vector<double> m_uArea, m_uLen, m_uWid;
-    std::vector<tFreeRect> m_mergeBuffer, m_liveBuffer; // kept to spare an allocation per placement
-    std::vector<uint8_t> m_uAsLies, m_uTurn;
     double m_uMinArea = 0;
     double m_uMinSide = 0;
+    int32_t m_epoch = 0;                                // grows when rows join the active list
+    std::vector<tFreeRect> m_mergeBuffer, m_liveBuffer; // kept to spare an allocation per placement
+    std::vector<StairStep> m_stairBuffer;
 
     // Per sheet: placed instances, and once merged space has been offered on it, its tree of cuts.
     std::vector<std::vector<const TPart*>> m_sheetParts;

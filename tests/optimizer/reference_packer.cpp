@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <tuple>
 
 namespace {
 
@@ -91,15 +93,25 @@ RefResult ReferencePack(const PackingJob& job, const PackSettings& s, bool guard
     };
     std::vector<std::vector<LayoutBox>> sheetBoxes(1000);
     std::vector<bool> sheetTouched(1000, false);
-    std::vector<std::tuple<int, int, bool>> refused;
+    std::set<std::tuple<int, int, bool>> refused;
     int finished = 0, sequence = 0;
 
     while (remaining != 0) {
         double best = 2147483647.0;
         int bestRow = -1, bestRect = -1;
         bool bestTurned = false, bestViaMend = false;
+        // Only to save time on long lists: a rectangle smaller in area or in its shorter side than every
+        // active row has no candidate, and one of an area no active row has gets none from the mend.
+        std::vector<double> areas;
+        double side = 1e300;
+        for (int r : active) {
+            areas.push_back(rows[r].area);
+            side = std::min(side, std::min(rows[r].l, rows[r].w));
+        }
+        std::sort(areas.begin(), areas.end());
         for (size_t fi = 0; fi < free.size(); ++fi) {
             const Rect& F = free[fi];
+            if (areas.empty() || F.area < areas.front() || std::min(F.l, F.w) + tol < side) continue;
             int lo = 0, hi = static_cast<int>(active.size()) - 1;
             while (lo <= hi) {
                 const int mid = (lo + hi) / 2;
@@ -111,8 +123,7 @@ RefResult ReferencePack(const PackingJob& job, const PackSettings& s, bool guard
             auto consider = [&](int i, bool viaMend) {
                 const Row& R = rows[active[i]];
                 auto isRefused = [&](bool t) {
-                    return std::find(refused.begin(), refused.end(), std::make_tuple(F.id, active[i], t)) !=
-                           refused.end();
+                    return !refused.empty() && refused.count(std::make_tuple(F.id, active[i], t)) != 0;
                 };
                 const double dl = std::fabs(F.l - R.l), dw = std::fabs(F.w - R.w);
                 const double score = StoredRule(s.fitRule) == 0   ? std::min(dl, dw)
@@ -132,7 +143,7 @@ RefResult ReferencePack(const PackingJob& job, const PackSettings& s, bool guard
             for (int i = lo - 1; i >= 0; --i)
                 if (rows[active[i]].area <= F.area) consider(i, false);
             // The mend: rows exactly as large as the rectangle from the start on, after the others.
-            if (exactAreaMend)
+            if (exactAreaMend && std::binary_search(areas.begin(), areas.end(), F.area))
                 for (int i = lo; i < static_cast<int>(active.size()); ++i)
                     if (rows[active[i]].area == F.area) consider(i, true);
             if (bestRow >= 0 && F.offcut && F.area > SL * SW) break;
@@ -146,7 +157,7 @@ RefResult ReferencePack(const PackingJob& job, const PackSettings& s, bool guard
             std::vector<LayoutBox> boxes = sheetBoxes[F.sheet];
             boxes.push_back({F.x, F.y, pl, pw});
             if (!IsGuillotineSeparable(boxes, k)) {
-                refused.emplace_back(F.id, r, bestTurned);
+                refused.emplace(F.id, r, bestTurned);
                 continue;
             }
             sheetTouched[F.sheet] = true;
