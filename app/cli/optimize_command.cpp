@@ -750,6 +750,10 @@ int DxfCommand(const QStringList& args) {
     if (o.batch > 0 && !settings.switches.flag("cbDxfEnableBatch"))
         return usageError("dxf", "--batch needs the switch \"DXF Enable Batch\" (cbDxfEnableBatch=1)");
     settings.batch = o.batch;
+    // Files are named from every row of the job, as the parts grid names them.
+    settings.partRows = JobPartFileRows(open.data().db(), open.data().currentJobId());
+    // One material's export replaces that material's files only.
+    if (line >= 0) settings.clean = DxfExportSettings::Clean::ReplacedOnly;
 
     const MaterialsList& list = open.session().materialsList();
     std::vector<const TMaterial*> materials;

@@ -124,7 +124,7 @@ QString PartFileNames::path(const QString& root, qint64 rowId) const {
     return relative.isEmpty() ? QString() : QDir(root).filePath(relative);
 }
 
-CleanResult ClearEarlierExport(const QString& root, bool descend) {
+CleanResult ClearEarlierExport(const QString& root, bool descend, const QSet<QString>& keep) {
     CleanResult result;
     const QDir rootDir(root);
     if (!rootDir.exists()) return result;
@@ -154,6 +154,7 @@ CleanResult ClearEarlierExport(const QString& root, bool descend) {
         }
     }
     for (const QString& file : files) {
+        if (keep.contains(file)) continue;
         if (QFile::remove(file))
             ++result.filesRemoved;
         else
@@ -164,5 +165,47 @@ CleanResult ClearEarlierExport(const QString& root, bool descend) {
         // rmdir refuses a folder that is not empty: what the export did not make stays with its folder.
         if (QDir().rmdir(folder)) ++result.foldersRemoved;
     }
+    return result;
+}
+
+QStringList EarlierSheetFiles(const QString& root, const QString& materialFileName) {
+    QStringList files;
+    const QString name = component(materialFileName);
+    static const QRegularExpression number(QStringLiteral("^[0-9]{3,}\\.dxf$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QDir rootDir(root);
+    for (const QFileInfo& entry : rootDir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString file = entry.fileName();
+        if (file.size() > name.size() + 1 && file.startsWith(name + u'_') &&
+            number.match(file.mid(name.size() + 1)).hasMatch())
+            files.append(entry.absoluteFilePath());
+    }
+    const QDir folder(rootDir.filePath(name));
+    if (!name.isEmpty() && folder.exists() && !QFileInfo(folder.path()).isSymLink())
+        for (const QFileInfo& entry : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+            if (number.match(entry.fileName()).hasMatch()) files.append(entry.absoluteFilePath());
+    return files;
+}
+
+CleanResult ClearFiles(const QString& root, const QStringList& files) {
+    CleanResult result;
+    const QString top = absoluteClean(root);
+    QStringList folders;
+    for (const QString& file : files) {
+        const QFileInfo info(file);
+        if (!info.exists() && !info.isSymLink()) continue;
+        if (QFile::remove(file))
+            ++result.filesRemoved;
+        else
+            ++result.filesLeft;
+        for (QString folder = absoluteClean(info.path()); IsStrictlyInside(folder, top);
+             folder = absoluteClean(QFileInfo(folder).path()))
+            if (!folders.contains(folder)) folders.append(folder);
+    }
+    // Deepest first, so a folder emptied by its sub-folder's removal goes too.
+    std::sort(folders.begin(), folders.end(),
+              [](const QString& a, const QString& b) { return a.count(u'/') > b.count(u'/'); });
+    for (const QString& folder : folders)
+        if (QDir().rmdir(folder)) ++result.foldersRemoved;
     return result;
 }

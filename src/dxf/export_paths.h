@@ -5,6 +5,7 @@
 // stays where it is put; the folders given (the jobs folder) are never changed.
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <map>
@@ -81,4 +82,13 @@ struct CleanResult {
     int foldersRemoved = 0;
     int filesLeft = 0;
 };
-CleanResult ClearEarlierExport(const QString& root, bool descend);
+// Files in keep (absolute paths: what an earlier run of the same command wrote) stay.
+CleanResult ClearEarlierExport(const QString& root, bool descend, const QSet<QString>& keep = {});
+
+// The sheet files an earlier export left of one material, in either layout: root / material_NNN.dxf and
+// root / material / NNN.dxf. What an export of some materials only replaces; the other materials' files
+// stay.
+QStringList EarlierSheetFiles(const QString& root, const QString& materialFileName);
+// Removes the files (those that exist, links without following them) and then their folders below root that
+// are left empty.
+CleanResult ClearFiles(const QString& root, const QStringList& files);

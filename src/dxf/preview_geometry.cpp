@@ -99,7 +99,14 @@ int TPreview::RenderPreview(QPainter& canvas, int width, int height, PreviewColo
     canvas.save();
     canvas.fillRect(QRect(0, 0, width, height), colourOf(background));
     canvas.setBrush(colourOf(style.brush));
-    const PreviewFit fit = FitScale(width, height, kPreviewMargin);
+    const int drawn = Draw(canvas, FitScale(width, height, kPreviewMargin), style);
+    canvas.restore();
+    return drawn;
+}
+
+int TPreview::Draw(QPainter& canvas, const PreviewFit& fit, const PreviewStyle& style) {
+    canvas.save();
+    canvas.setBrush(colourOf(style.brush));
     int drawn = 0;
     for (std::size_t i = 0; i < shapes.size(); ++i) {
         TGeo& shape = *shapes[i];

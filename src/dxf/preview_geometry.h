@@ -100,6 +100,9 @@ public:
     // flags are set so. Returns the number of shapes drawn.
     int RenderPreview(QPainter& canvas, int width, int height, PreviewColour background,
                       const PreviewStyle& style);
+    // The shapes alone, in the same two passes, placed by the fit given (a view that zooms and pans);
+    // returns the number of shapes drawn.
+    int Draw(QPainter& canvas, const PreviewFit& fit, const PreviewStyle& style);
 
     std::vector<std::unique_ptr<TGeo>> shapes;
     double sheetLength = 0;

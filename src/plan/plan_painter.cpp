@@ -277,6 +277,26 @@ std::vector<DrawnPart> PaintSheet(QPainter& p, const SheetDrawing& sheet, const 
     return DrawSheet(p, sheet, style, false);
 }
 
+std::vector<DrawnPart> PaintPartTexts(QPainter& p, const SheetDrawing& sheet, const PlanStyle& style) {
+    std::vector<DrawnPart> drawn;
+    const PlanGeometry& g = sheet.geometry;
+    p.save();
+    const QFont canvas = CanvasFont(style);
+    const QFont vertical = VerticalFont(style);
+    int number = 0;
+    for (const TPart* part : sheet.parts) {
+        DrawnPart out{part, ++number, {}};
+        if (g.detailed()) {
+            out.rect = PartPixelRect(g, sheet.layout, part->x, part->y, part->length, part->width);
+            const bool red = sheet.selected == part || (sheet.marked && sheet.marked->count(part));
+            DrawPartText(p, out.rect, PartText(*part, style.text), part->rotated, red, canvas, vertical);
+        }
+        drawn.push_back(out);
+    }
+    p.restore();
+    return drawn;
+}
+
 void PaintThumbnail(QPainter& p, QSize size, const QColor& frame, const SheetDrawing& sheet,
                     const PlanStyle& style) {
     p.save();

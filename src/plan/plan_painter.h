@@ -132,6 +132,9 @@ bool PartTextFits(const QString& text, const PixelRect& rect, bool turned, const
 // drawing order with their rectangles (rectangles only when detailed, as a click can find only those).
 std::vector<DrawnPart> PaintSheet(QPainter& painter, const SheetDrawing& sheet, const PlanStyle& style);
 
+// The part texts alone, over a sheet drawn otherwise (the DXF view with "Show Text"): each part's text in its
+// rectangle, red when it is selected or marked; only while detailed. Returns the parts as PaintSheet does.
+std::vector<DrawnPart> PaintPartTexts(QPainter& painter, const SheetDrawing& sheet, const PlanStyle& style);
 // A layout-list thumbnail: a thin frame in the grid colour, the sheet (yellow when it holds no part) and
 // its parts' fills, no texts. The sheet's geometry is for the thumbnail's size with kThumbnailMargin.
 void PaintThumbnail(QPainter& painter, QSize size, const QColor& frame, const SheetDrawing& sheet,

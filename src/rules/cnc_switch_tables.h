@@ -25,7 +25,7 @@ inline constexpr ItemDesc SwitchItems[] = {
     num(12, "EditSmallArea", "0", "Only Pad Area smaller than").inUnit(NumberUnit::SquareMillimetres),
     flag(13, "cbDxfSheet", "0", "Include Sheet Info DXF"),
     flag(14, "cbOnePartPer", "0", "One Part Per DXF"),
-    flag(15, "cbDxfBlocks", "0", "Require Blocks in DXF").writtenClear(),
+    flag(15, "cbDxfBlocks", "0", "Require Blocks in DXF"),
     flag(16, "cbDxfExtrusions", "0", "Holes Need Extrusions in DXF"),
     flag(17, "cbDxfDrillFirst", "0", "Drill First DXF"),
     flag(18, "cbDxfSwap", "0", "Swap DXF X and Y"),

@@ -2,6 +2,7 @@
 
 #include "dxf/dxf_writer.h"
 #include "dxf/parts_list.h"
+#include "dxf/preview_geometry.h"
 #include "dxf/stroke_labels.h"
 #include "optimizer/material.h"
 #include "optimizer/packing_model.h"
@@ -83,21 +84,24 @@ public:
         if (!root) return fail(error);
         m_root = *root;
         m_r.root = m_root;
-        ClearEarlierExport(m_root, true);
-        if (!QDir().mkpath(m_root)) return fail(QStringLiteral("cannot create the folder %1").arg(m_root));
 
-        // One-part files are named from every row of the job's results, as the parts grid names them.
-        QList<PartFileFields> rows;
-        QSet<qint64> named;
-        for (const TMaterial* m : materials) {
-            const bool backFace = m->name.contains(QLatin1String("@_"));
-            for (const TPart* p : m->run->parts)
-                if (!named.contains(p->partId)) {
-                    named.insert(p->partId);
-                    rows.push_back(FieldsOf(*p, backFace));
-                }
+        // One-part files are named from the job's rows, as the parts grid names them; without them from
+        // every row of the results.
+        QList<PartFileFields> rows = m_s.partRows;
+        if (rows.isEmpty()) {
+            QSet<qint64> named;
+            for (const TMaterial* m : materials) {
+                const bool backFace = m->name.contains(QLatin1String("@_"));
+                for (const TPart* p : m->run->parts)
+                    if (!named.contains(p->partId)) {
+                        named.insert(p->partId);
+                        rows.push_back(FieldsOf(*p, backFace));
+                    }
+            }
         }
         m_partFiles.emplace(rows, m_layout);
+        clearEarlier(materials);
+        if (!QDir().mkpath(m_root)) return fail(QStringLiteral("cannot create the folder %1").arg(m_root));
 
         m_dxf.planExportRunning = true;
         bool ok = true;
@@ -111,7 +115,50 @@ public:
         return ok && listed;
     }
 
+    // The per-sheet routine for one stock piece without writing: its shapes go to the preview.
+    bool preview(const TMaterial& m, const tFreeRect& piece, TPreview& preview) {
+        const tPack& run = *m.run;
+        bool found = false;
+        for (std::size_t i = 0; i + 1 < run.stock.size(); ++i)
+            found = found || &run.stock[i] == &piece;
+        if (!found) return fail(QStringLiteral("the sheet is not one of the material's"));
+        m_writing = false;
+        preview.ClearPreview();
+        m_dxf.SetPreview(&preview);
+        // Shapes are laid out with y upwards, as in the file; the screen's y grows downwards.
+        m_dxf.mirrorPreview = true;
+        m_dxf.planExportRunning = true;
+        exportSheet(m, run, piece, {});
+        m_dxf.planExportRunning = false;
+        m_dxf.SetPreview(nullptr);
+        return true;
+    }
+
 private:
+    // What an earlier export left that this one replaces: everything in its folder, or the files of the
+    // materials and part rows exported only.
+    void clearEarlier(const std::vector<const TMaterial*>& materials) {
+        QSet<QString> keep;
+        for (const QString& file : m_s.keepFiles)
+            keep.insert(QFileInfo(file).absoluteFilePath());
+        if (m_s.clean == DxfExportSettings::Clean::WholeExport) {
+            ClearEarlierExport(m_root, m_s.cleanDescends, keep);
+            return;
+        }
+        QStringList files;
+        for (const TMaterial* m : materials) {
+            if (!m->checked) continue;
+            files += EarlierSheetFiles(m_root, MaterialFileName(m->thickness, m->name));
+            for (const TPart* p : m->run->parts) {
+                const QString path = m_partFiles->path(m_root, p->partId);
+                if (!path.isEmpty()) files.append(QFileInfo(path).absoluteFilePath());
+            }
+        }
+        files.removeDuplicates();
+        files.removeIf([&](const QString& f) { return keep.contains(f); });
+        ClearFiles(m_root, files);
+    }
+
     bool fail(const QString& error) {
         if (m_r.ok) m_r.error = error;
         m_r.ok = false;
@@ -147,7 +194,8 @@ private:
                          [](const TPart* a, const TPart* b) { return a->sequence < b->sequence; });
         const double sheetLength = piece.length + 2 * run.trim;
         const double sheetWidth = piece.width + 2 * run.trim;
-        const bool onePart = m_layout.onePartPerFile;
+        // A preview draws the sheet with its parts also where the export writes one file per part.
+        const bool onePart = m_layout.onePartPerFile && m_writing;
         if (!onePart) {
             m_dxf.BeginFile(fileName, m_flags, {}, 0, m_s.switches.flag("cbDxfSwap"), false, false,
                             kSheetFilePartType, sheetLength, sheetWidth);
@@ -155,7 +203,7 @@ private:
         }
         for (const TPart* p : placed)
             if (!exportPart(m, run, *p, sheetLength, sheetWidth)) return false;
-        if (!onePart) return endFile();
+        if (!onePart && m_writing) return endFile();
         return true;
     }
 
@@ -168,7 +216,7 @@ private:
 
     bool exportPart(const TMaterial& m, const tPack& run, const TPart& p, double sheetLength,
                     double sheetWidth) {
-        const bool onePart = m_layout.onePartPerFile;
+        const bool onePart = m_layout.onePartPerFile && m_writing;
         const double o = p.oversize;
         const double placedLength = p.length - o, placedWidth = p.width - o;
         const int type = p.PartType;
@@ -187,10 +235,13 @@ private:
             sheetOutline(placedLength, placedWidth, m.thickness);
             m_dxf.SetOrigin(placedWidth, 0, 0);
         } else {
-            // Positions on the sheet as the plan view shows them, then y upwards as DXF has it.
+            // Positions on the sheet as the plan view shows them, then y upwards as DXF has it; a preview
+            // keeps the view's y, which grows downwards on the screen.
             double x = p.x + run.trim, y = p.y + run.trim;
             if (m_s.layout == 1 || m_s.layout == 2) x = sheetLength - x - p.length;
-            if (m_s.layout == 0 || m_s.layout == 1) y = sheetWidth - y - p.width;
+            const bool mirrorY =
+                m_writing ? (m_s.layout == 0 || m_s.layout == 1) : (m_s.layout == 2 || m_s.layout == 3);
+            if (mirrorY) y = sheetWidth - y - p.width;
             m_dxf.SetOrigin(placedWidth, x + o / 2, y + o / 2);
         }
 
@@ -302,6 +353,7 @@ private:
     std::optional<PartFileNames> m_partFiles;
     QSet<qint64> m_rowsWritten;
     QStringList m_lines;
+    bool m_writing = true; // false: a preview, no file is written
 };
 
 } // namespace
@@ -322,6 +374,48 @@ DxfExportResult ExportPlans(const std::vector<const TMaterial*>& materials,
     Exporter(settings, result).run(materials);
     result.seconds = double(timer.nsecsElapsed()) / 1e9;
     return result;
+}
+
+bool PreviewSheet(const TMaterial& material, const tFreeRect& piece, const DxfExportSettings& settings,
+                  TPreview& preview, QString* error) {
+    DxfExportResult result;
+    if (Exporter(settings, result).preview(material, piece, preview)) return true;
+    if (error) *error = result.error;
+    return false;
+}
+
+QList<PartFileFields> JobPartFileRows(const QSqlDatabase& db, int projectId, QString* error) {
+    QList<PartFileFields> rows;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(QStringLiteral(
+            "SELECT p.[ID], p.[Job], p.[Note], p.[Cabinet], p.[Model], p.[PartID], p.[Description], "
+            "p.[Quantity], m.[Material] FROM [Parts] p LEFT JOIN [Material] m ON m.[MaterialID] = "
+            "p.[MaterialID] "
+            "WHERE p.[ProjectID] = ? ORDER BY p.[ID]"))) {
+        if (error) *error = query.lastError().text();
+        return {};
+    }
+    query.addBindValue(projectId);
+    if (!query.exec()) {
+        if (error) *error = query.lastError().text();
+        return {};
+    }
+    while (query.next()) {
+        PartFileFields f;
+        f.rowId = query.value(0).toLongLong();
+        // Cut as the optimizer's part records cut them, so both give one name.
+        f.job = CutText(query.value(1).toString(), PartTextLimit::Job);
+        f.note = CutText(query.value(2).toString(), PartTextLimit::Note);
+        f.cabinet = CutText(query.value(3).toString(), PartTextLimit::Cabinet);
+        f.model = CutText(query.value(4).toString(), PartTextLimit::Model);
+        f.partId = CutText(query.value(5).toString(), PartTextLimit::PartID);
+        f.description = CutText(query.value(6).toString(), PartTextLimit::Description);
+        f.quantity = query.value(7).toInt();
+        f.backFace = query.value(8).toString().contains(QLatin1String("@_"));
+        rows.push_back(f);
+    }
+    return rows;
 }
 
 QString DxfExportReport(const DxfExportResult& result) {

@@ -11,6 +11,7 @@
 #include "rules/rule_set.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +20,8 @@
 
 class QSqlDatabase;
 class TMaterial;
+class TPreview;
+struct tFreeRect;
 
 namespace dxf_export_report_text {
 inline constexpr char kNoFiles[] = "No Dxf files.";
@@ -39,6 +42,18 @@ struct DxfExportSettings {
     std::array<LabelChoice, PartTypeCount> labelChoices{};
     LengthUnit unit = LengthUnit::Millimetres; // inches of either kind write inch files
     int layout = 0;                            // the plan view's orientation 0..3
+    // The job's part rows the one-part files are named from (JobPartFileRows), as the parts grid names
+    // them, so an export of some materials names every file as the whole job's export does. Empty: the rows
+    // of the plans exported.
+    QList<PartFileFields> partRows;
+    // What is cleared before writing: everything earlier exports left in the export's folder, or only the
+    // files of the materials (and part rows) given, which this export replaces.
+    enum class Clean { WholeExport, ReplacedOnly };
+    Clean clean = Clean::WholeExport;
+    // The whole-export clearing goes into sub-folders; when clear, only the export's folder itself.
+    bool cleanDescends = true;
+    // Files an earlier run of the same command wrote (the first DXF group): never cleared.
+    QSet<QString> keepFiles;
 };
 
 struct DxfExportResult {
@@ -61,6 +76,16 @@ DxfExportLayout DxfLayoutOf(const CncSwitches& switches);
 // first (only what exports make). A failure stops the export and says how many files it wrote.
 DxfExportResult ExportPlans(const std::vector<const TMaterial*>& materials,
                             const DxfExportSettings& settings);
+
+// The nested preview of one plan: the export's own per-sheet and per-part routine for the stock piece,
+// writing no file, its shapes in preview (cleared first) laid out as the plan view shows the sheet
+// (settings.layout; y grows downwards). False with the reason when the piece is not one of the material's.
+bool PreviewSheet(const TMaterial& material, const tFreeRect& piece, const DxfExportSettings& settings,
+                  TPreview& preview, QString* error = nullptr);
+
+// The one-part file fields of every part row of the job, in row order, a back-face part's material holding
+// "@_": what the export and the parts grid's DXF column name the files from.
+QList<PartFileFields> JobPartFileRows(const QSqlDatabase& db, int projectId, QString* error = nullptr);
 
 // The report: "No Dxf files.", a failure with the count of files written, or the count, the time and the
 // folder with the question whether to start the CAM program.

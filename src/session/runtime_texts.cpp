@@ -14,8 +14,9 @@
 #include "optimizer/pack_rules.h"
 #include "optimizer/statistics.h"
 #include "rules/dxf_data.h"
-#include "session/filter_window_state.h"
+#include "session/dxf_commands.h"
 #include "session/dxf_export.h"
+#include "session/filter_window_state.h"
 #include "session/layout_page.h"
 #include "session/main_commands.h"
 #include "session/part_bulk_changes.h"
@@ -389,6 +390,25 @@ std::vector<const char*> Gather() {
         dxf_export_report_text::kExportFailed,
         dxf_export_report_text::kCamMissing,
         dxf_export_report_text::kCamNotStarted,
+        // The DXF commands of the main window.
+        dxf_command_text::kFirstGroup,
+        dxf_command_text::kSecondGroup,
+        dxf_command_text::kDxfExport,
+        dxf_command_text::kBatchCaption,
+        dxf_command_text::kNextBatch,
+        dxf_command_text::kExportQuestion,
+        dxf_command_text::kBatchStep,
+        dxf_command_text::kStampFailed,
+        dxf_command_text::kNotFound,
+        dxf_command_text::kNotOpened,
+        dxf_command_text::kViewDxf,
+        dxf_command_text::kViewDxfHint,
+        dxf_command_text::kDxfButton,
+        dxf_command_text::kDxfHint,
+        dxf_command_text::kOpenPartDxf,
+        dxf_command_text::kOpenPartDxfHint,
+        dxf_command_text::kOpenSheetDxf,
+        dxf_command_text::kOpenSheetDxfHint,
     };
     Add(texts, import_text::kUnits);
     Add(texts, sheet_parts_text::kTitles);

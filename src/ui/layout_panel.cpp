@@ -11,6 +11,7 @@
 #include "optimizer/material.h"
 #include "optimizer/statistics.h"
 #include "session/app_startup.h"
+#include "session/dxf_commands.h"
 #include "session/main_commands.h"
 #include "session/session.h"
 
@@ -63,7 +64,7 @@ LayoutPanel::LayoutPanel(MainCommands& commands, QWidget* parent)
     fit->setToolTip(QString::fromLatin1(layout_text::kFitHint));
     fit->setStatusTip(fit->toolTip());
     auto* nest = new QToolButton(this);
-    nest->setObjectName(QStringLiteral("ViewBtn"));
+    nest->setObjectName(QStringLiteral("ViewNestBtn"));
     nest->setText(QString::fromLatin1(layout_text::kNest));
     nest->setToolTip(QString::fromLatin1(layout_text::kNestHint));
     nest->setStatusTip(nest->toolTip());
@@ -223,6 +224,30 @@ void LayoutPanel::showPage() {
     m_list->viewport()->update();
     updateLabels();
     updateCuts();
+    updatePreview();
+}
+
+void LayoutPanel::setDxfView(bool on) {
+    if (m_dxfView == on) return;
+    m_dxfView = on;
+    updatePreview();
+}
+
+void LayoutPanel::updatePreview() {
+    const TMaterial* material = m_page.material();
+    const tFreeRect* sheet = m_page.sheetOfRow(m_page.currentRow());
+    if (!m_dxfView || !m_dxf || !material || !sheet) {
+        if (m_view->preview()) m_view->setPreview(nullptr, false);
+        return;
+    }
+    auto preview = std::make_shared<TPreview>();
+    QString error;
+    if (!m_dxf->PreviewSheet(*material, *sheet, *preview, &error)) {
+        m_view->setPreview(nullptr, false);
+        emit failed(error);
+        return;
+    }
+    m_view->setPreview(std::move(preview), m_dxf->previewShowsText(), m_dxf->previewStyle());
 }
 
 void LayoutPanel::updateCuts() {

@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+class DxfCommands;
 class LayoutList;
 class LayoutView;
 class MainCommands;
@@ -29,6 +30,11 @@ public:
     QLabel* sheetLabel(const QString& name) const;
     QToolButton* showCutsButton() const { return m_cutsButton; }
 
+    // The DXF view ("View dxf"): the sheet drawn from its nested preview, made by the commands given.
+    void setDxfCommands(DxfCommands* commands) { m_dxf = commands; }
+    void setDxfView(bool on);
+    bool dxfView() const { return m_dxfView; }
+
 public slots:
     // The current material or its result changed: everything is read again.
     void reload();
@@ -44,6 +50,7 @@ private:
     void showPage();
     void updateLabels();
     void updateCuts();
+    void updatePreview();
     PlanStyle styleFromSettings() const;
 
     MainCommands& m_commands;
@@ -56,4 +63,6 @@ private:
     QToolButton* m_cutsButton = nullptr;
     QHash<QString, QLabel*> m_labels;
     int m_shownRow = -2;
+    DxfCommands* m_dxf = nullptr;
+    bool m_dxfView = false;
 };

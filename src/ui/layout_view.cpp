@@ -37,6 +37,13 @@ void LayoutView::setSelected(const TPart* part) {
     update();
 }
 
+void LayoutView::setPreview(std::shared_ptr<TPreview> preview, bool showText, const PreviewStyle& style) {
+    m_preview = std::move(preview);
+    m_previewText = showText;
+    m_previewStyle = style;
+    update();
+}
+
 void LayoutView::setCuts(std::vector<SawCut> cuts) {
     m_cuts = std::move(cuts);
     update();
@@ -118,7 +125,14 @@ void LayoutView::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), m_style.background);
     if (!m_sheet) return;
     const SheetDrawing d = drawing();
-    PaintSheet(painter, d, m_style);
+    if (m_preview) {
+        // The preview's millimetres lie on the sheet as the plan's do: the same scale and origin.
+        const PlanGeometry& g = d.geometry;
+        m_preview->Draw(painter, PreviewFit{g.scale, double(g.originX), double(g.originY)}, m_previewStyle);
+        if (m_previewText) PaintPartTexts(painter, d, m_style);
+    } else {
+        PaintSheet(painter, d, m_style);
+    }
     if (!m_cuts.empty()) PaintCuts(painter, d.geometry, d.layout, d.kerf, m_cuts, m_style);
 }
 

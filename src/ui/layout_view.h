@@ -3,9 +3,12 @@
 // the wheel zooms around the pointer, a drag with the middle or right button (or the left one away from
 // the parts) pans, and "fit" shows the whole sheet again. Drawn anew at every size, so it stays sharp.
 
+#include "dxf/preview_geometry.h"
 #include "plan/plan_painter.h"
 
 #include <QWidget>
+
+#include <memory>
 
 class LayoutView : public QWidget {
     Q_OBJECT
@@ -29,6 +32,11 @@ public:
     void setSelected(const TPart* part);
     const TPart* selected() const { return m_selected; }
     void setMarked(std::unordered_set<const TPart*> marked);
+    // The DXF view: the sheet drawn from its nested preview (what its DXF file holds) instead of the plan,
+    // with the part texts over it when showText; none returns to the plan.
+    void setPreview(std::shared_ptr<TPreview> preview, bool showText, const PreviewStyle& style = {});
+    const TPreview* preview() const { return m_preview.get(); }
+    bool showsPreviewText() const { return m_previewText; }
     // The saw's cuts drawn over the sheet, numbered; none drawn when empty.
     void setCuts(std::vector<SawCut> cuts);
     const std::vector<SawCut>& cuts() const { return m_cuts; }
@@ -71,6 +79,9 @@ private:
     const TPart* m_selected = nullptr;
     std::unordered_set<const TPart*> m_marked;
     std::vector<SawCut> m_cuts;
+    std::shared_ptr<TPreview> m_preview;
+    bool m_previewText = false;
+    PreviewStyle m_previewStyle;
     double m_zoom = 1;
     QPoint m_pan;
     // A drag that pans: where it started and the pan then.

@@ -16,7 +16,9 @@
 
 #include "data/data_folder.h"
 #include "optimizer/pack_rules.h"
+#include "optimizer/packing_model.h"
 #include "session/app_startup.h"
+#include "session/dxf_commands.h"
 #include "session/filter_window_state.h"
 #include "session/job_undo.h"
 #include "session/main_commands.h"
@@ -58,6 +60,7 @@ namespace {
 // The pages by the names --page takes; the CSV export page comes with its grid.
 constexpr const char* kLayoutPage = "layout";
 constexpr const char* kPartsPage = "parts";
+constexpr const char* kLayoutDxfPage = "layout-dxf";
 
 // Tool buttons without captions.
 constexpr QSize kSmallButton{23, 22};
@@ -83,6 +86,7 @@ MainWindow::MainWindow(MainCommands& commands, QWidget* parent)
     // The title is made from the database, the version and the job; no translation replaces it.
     setProperty("tag", -1);
     setMinimumSize(kMainWindowMinimumSize);
+    if (m_commands.app().hasMachiningData()) m_dxf = new DxfCommands(m_commands.app(), this);
     createActions();
     createMenus();
     createToolBar();
@@ -107,10 +111,27 @@ MainWindow::MainWindow(MainCommands& commands, QWidget* parent)
     setCentralWidget(m_pages);
     createStatusBar();
     connectSession();
+    if (m_dxf) {
+        m_layoutPanel->setDxfCommands(m_dxf);
+        // The parts grid's DXF column names the files as the export does.
+        m_commands.app().session().parts().setDxfProbe(
+            [dxf = m_dxf](const PartModel::Record& row) { return dxf->probe(row); });
+        connect(m_dxf, &DxfCommands::filesWritten, this, [this] {
+            m_materials->viewport()->update();
+            m_partsPage->refresh();
+        });
+    }
+    // View dxf as the last run left it.
+    setViewDxf(m_commands.app().data().settings().get<"View">() == 1, false);
     applyShowCaptions(m_commands.app().data().settings().get<"ShowCaptions">());
     updateCaption();
     updateChecks();
     updateCommands();
+}
+
+MainWindow::~MainWindow() {
+    // The parts grid outlives the window.
+    if (m_dxf) m_commands.app().session().parts().setDxfProbe({});
 }
 
 QAction* MainWindow::makeAction(const QString& id, const QString& text, const QKeySequence& shortcut,
@@ -194,6 +215,27 @@ void MainWindow::createActions() {
     QAction* cancel = makeAction(QStringLiteral("cancel"), tr("Cancel"), QKeySequence(Qt::Key_Escape),
                                  tr("Stop the optimization; every material keeps its last result"));
     cancel->setIcon(s->standardIcon(QStyle::SP_BrowserStop));
+    QAction* viewDxf = makeAction(QStringLiteral("viewDxf"), QString::fromUtf8(dxf_command_text::kViewDxf),
+                                  Alt(Qt::Key_V), QString::fromUtf8(dxf_command_text::kViewDxfHint));
+    viewDxf->setObjectName(QStringLiteral("ViewBtn"));
+    viewDxf->setCheckable(true);
+    viewDxf->setIcon(s->standardIcon(QStyle::SP_FileDialogInfoView));
+    connect(viewDxf, &QAction::triggered, this, [this](bool on) { setViewDxf(on, true); });
+    QAction* dxf = makeAction(QStringLiteral("dxf"), QString::fromUtf8(dxf_command_text::kDxfButton),
+                              Alt(Qt::Key_X), QString::fromUtf8(dxf_command_text::kDxfHint));
+    dxf->setObjectName(QStringLiteral("DxfBtn"));
+    dxf->setIcon(s->standardIcon(QStyle::SP_DriveHDIcon));
+    connect(dxf, &QAction::triggered, this, &MainWindow::exportDxf);
+    QAction* partDxf =
+        makeAction(QStringLiteral("openPartDxf"), QString::fromUtf8(dxf_command_text::kOpenPartDxf), {},
+                   QString::fromUtf8(dxf_command_text::kOpenPartDxfHint));
+    partDxf->setObjectName(QStringLiteral("CADItem"));
+    connect(partDxf, &QAction::triggered, this, &MainWindow::openPartDxf);
+    QAction* sheetDxf =
+        makeAction(QStringLiteral("openSheetDxf"), QString::fromUtf8(dxf_command_text::kOpenSheetDxf), {},
+                   QString::fromUtf8(dxf_command_text::kOpenSheetDxfHint));
+    sheetDxf->setObjectName(QStringLiteral("NestedItem"));
+    connect(sheetDxf, &QAction::triggered, this, &MainWindow::openSheetDxf);
     makeAction(QStringLiteral("helpFile"), tr("Voranta &Help File"), QKeySequence(Qt::Key_F1),
                tr("Open the help file"));
     makeAction(QStringLiteral("about"), tr("A&Bout"), Alt(Qt::Key_B), tr("About Voranta"));
@@ -233,6 +275,9 @@ void MainWindow::createMenus() {
     file->addAction(action(QStringLiteral("import")));
     file->addAction(action(QStringLiteral("save")));
     file->addAction(action(QStringLiteral("deletePlan")));
+    file->addSeparator();
+    file->addAction(action(QStringLiteral("openPartDxf")));
+    file->addAction(action(QStringLiteral("openSheetDxf")));
     file->addSeparator();
     file->addAction(action(QStringLiteral("exit")));
     QMenu* edit = menuBar()->addMenu(QLatin1String(main_text::kEditMenu));
@@ -296,6 +341,9 @@ void MainWindow::createToolBar() {
     m_toolBar->addAction(action(QStringLiteral("optimize")));
     m_toolBar->addAction(action(QStringLiteral("batch")));
     m_toolBar->addAction(action(QStringLiteral("offcuts")));
+    m_toolBar->addSeparator();
+    m_toolBar->addAction(action(QStringLiteral("viewDxf")));
+    m_toolBar->addAction(action(QStringLiteral("dxf")));
     m_toolBar->addSeparator();
     m_toolBar->addAction(action(QStringLiteral("edging")));
     m_toolBar->widgetForAction(action(QStringLiteral("edging")))->setObjectName(QStringLiteral("EdgingBtn"));
@@ -498,6 +546,12 @@ void MainWindow::updateCommands() {
     for (int i = 0; i < kRuleCount<Strategy>; ++i)
         action(QStringLiteral("strategy%1").arg(i))->setEnabled(idle);
     action(QStringLiteral("cancel"))->setEnabled(!idle);
+    // DXF works only while View dxf is on.
+    const bool dxfIdle = m_dxf && idle && !session.busy();
+    action(QStringLiteral("viewDxf"))->setEnabled(m_dxf != nullptr);
+    action(QStringLiteral("dxf"))->setEnabled(dxfIdle && action(QStringLiteral("viewDxf"))->isChecked());
+    action(QStringLiteral("openPartDxf"))->setEnabled(dxfIdle && hasJob);
+    action(QStringLiteral("openSheetDxf"))->setEnabled(dxfIdle && hasJob);
     m_materials->setEnabled(idle);
     m_strategy->refresh();
 }
@@ -541,11 +595,15 @@ void MainWindow::applyShowCaptions(bool show) {
 }
 
 QStringList MainWindow::pageNames() {
-    return {QLatin1String(kPartsPage), QLatin1String(kLayoutPage)};
+    return {QLatin1String(kPartsPage), QLatin1String(kLayoutPage), QLatin1String(kLayoutDxfPage)};
 }
 
-QWidget* MainWindow::page(const QString& name) const {
+QWidget* MainWindow::page(const QString& name) {
     if (name.compare(QLatin1String(kLayoutPage), Qt::CaseInsensitive) == 0) return m_layoutPage;
+    if (name.compare(QLatin1String(kLayoutDxfPage), Qt::CaseInsensitive) == 0) {
+        setViewDxf(true, false);
+        return m_layoutPage;
+    }
     if (name.compare(QLatin1String(kPartsPage), Qt::CaseInsensitive) == 0) return m_partsPage;
     return nullptr;
 }
@@ -674,4 +732,38 @@ void MainWindow::showAbout() {
                        UiText(main_text::kAboutText)
                            .arg(ApplicationVersion(), app.database().databasePath().toHtmlEscaped(),
                                 app.folder().path().toHtmlEscaped()));
+}
+
+void MainWindow::setViewDxf(bool on, bool store) {
+    on = on && m_dxf;
+    action(QStringLiteral("viewDxf"))->setChecked(on);
+    if (store) m_commands.app().data().settings().set<"View">(on ? 1 : 0);
+    m_layoutPanel->setDxfView(on);
+    updateCommands();
+}
+
+void MainWindow::exportDxf() {
+    // Ignored while the button is disabled (View dxf off, an optimization or another command running).
+    if (!m_dxf || !action(QStringLiteral("dxf"))->isEnabled()) return;
+    m_dxf->Export();
+    updateCommands();
+}
+
+void MainWindow::openPartDxf() {
+    if (!m_dxf) return;
+    const PartModel& parts = m_commands.app().session().parts();
+    if (parts.rowCount() == 0) return;
+    m_dxf->OpenPartFile(
+        parts.currentValue(PartModel::ID).toLongLong(), parts.currentValue(PartModel::Batch).toInt(),
+        [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
+}
+
+void MainWindow::openSheetDxf() {
+    if (!m_dxf) return;
+    LayoutPage& page = m_layoutPanel->page();
+    const tFreeRect* sheet = page.sheetOfRow(page.currentRow());
+    if (!page.material() || !sheet) return;
+    m_dxf->OpenSheetFile(*page.material(), sheet->routePlan, [](const QString& path) {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    });
 }

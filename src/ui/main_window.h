@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QMainWindow>
 
+class DxfCommands;
 class FilterWindowState;
 class LayoutPanel;
 class MainCommands;
@@ -24,6 +25,7 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     explicit MainWindow(MainCommands& commands, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // The placement saved at the last close, kept on a visible screen and never below the minimum size.
     void restorePlacement();
@@ -32,13 +34,14 @@ public:
     // A run that must leave config.ini as it was (a screenshot) does not save the placement on closing.
     void setSavePlacementOnClose(bool save) { m_savePlacementOnClose = save; }
 
-    // The pages by name, as --page names them.
+    // The pages by name, as --page names them; "layout-dxf" is the layout page with View dxf on for this
+    // run (the setting is left as it is).
     static QStringList pageNames();
-    QWidget* page(const QString& name) const;
+    QWidget* page(const QString& name);
 
     // The commands by id: jobs, import, save, deletePlan, exit, undo, redo, units0..units2,
     // strategy0..strategy3, optimize, batch, offcuts, edging, filter, restorePlans, clearSelected, clearAll,
-    // cancel, helpFile, about.
+    // cancel, helpFile, about, viewDxf, dxf, openPartDxf, openSheetDxf.
     QAction* action(const QString& id) const { return m_actions.value(id); }
     MainCommands& commands() const { return m_commands; }
     QToolBar* mainToolBar() const { return m_toolBar; }
@@ -52,6 +55,8 @@ public:
     QProgressBar* batchProgress() const { return m_batchBar; }
     QLabel* hintLabel() const { return m_hint; }
     QLabel* jobNameLabel() const { return m_jobName; }
+    // The DXF commands; none when the program runs without its machining data.
+    DxfCommands* dxfCommands() const { return m_dxf; }
 
     // Makes the texts the window writes itself (statistics, headings) again, in the language now loaded.
     void refreshTexts();
@@ -98,6 +103,11 @@ private:
     void openHelpFile();
     void showAbout();
     void showEdging();
+    // View dxf: the layout page draws the sheet from its DXF preview; store keeps it in the View setting.
+    void setViewDxf(bool on, bool store);
+    void exportDxf();
+    void openPartDxf();
+    void openSheetDxf();
 
     MainCommands& m_commands;
     OptimizeCommands& m_optimizer;
@@ -118,6 +128,7 @@ private:
     QPushButton* m_cancel = nullptr;
     bool m_savePlacementOnClose = true;
     FilterWindowState* m_filterState = nullptr;
+    DxfCommands* m_dxf = nullptr;
     // The Clear dialog's boxes as the user left them.
     bool m_clearFilter = true;
     bool m_clearSelection = true;

@@ -210,6 +210,43 @@ TEST_F(DxfCliTest, AMissingCamProgramIsReportedAfterTheFiles) {
     EXPECT_TRUE(r.err.contains("does not exist")) << r.err.toStdString();
 }
 
+TEST_F(DxfCliTest, RequireBlocksStaysSetAfterItIsSaved) {
+    cli({"db", "init"});
+    const QRegularExpression on("cbDxfBlocks\\s+Require Blocks in DXF\\s+1\\n");
+    cli({"switches", "set", "cbDxfBlocks=1"});
+    const CliResult list = cli({"switches", "list"});
+    EXPECT_TRUE(on.match(list.out).hasMatch()) << list.out.toStdString();
+    // Saving another switch keeps it.
+    cli({"switches", "set", "cbDxfFolders=1"});
+    EXPECT_TRUE(on.match(cli({"switches", "list"}).out).hasMatch());
+    cli({"switches", "set", "cbDxfBlocks=0"});
+    EXPECT_FALSE(on.match(cli({"switches", "list"}).out).hasMatch());
+}
+
+TEST_F(DxfCliTest, OneMaterialsExportKeepsTheOtherMaterialsFiles) {
+    kitchen();
+    const std::map<QString, int> expected = expectedSheetFiles();
+    const QString job = QDir(jobs()).filePath("Miller Kitchen");
+    cli({"dxf"});
+    const QStringList all = filesBelow(job, "*.dxf");
+    ASSERT_EQ(all.size(), qsizetype(expected.size()));
+    const QString white = MaterialFileName(18, QStringLiteral("White Melamine"));
+    QStringList whites, others;
+    for (const QString& f : all)
+        (f.startsWith(white + "_") ? whites : others) << f;
+    ASSERT_FALSE(whites.isEmpty());
+    ASSERT_FALSE(others.isEmpty());
+    // A stale sheet file of the material exported, from a run that made more plans: it is replaced.
+    const QString stale = white + "_099.dxf";
+    ASSERT_TRUE(write(QDir(job).filePath(stale), "stale"));
+    ASSERT_TRUE(write(job + "/report.txt", "canary"));
+
+    const CliResult r = cli({"dxf", "--material", "White Melamine", "--thickness", "18"});
+    EXPECT_EQ(printedCount(r), int(whites.size()));
+    EXPECT_EQ(filesBelow(job, "*.dxf"), all) << "the other materials' files stay, the stale one goes";
+    EXPECT_EQ(read(job + "/report.txt"), "canary");
+}
+
 TEST_F(DxfCliTest, SwitchesAreSetByControlNameAndRefusedWhole) {
     cli({"db", "init"});
     const CliResult set = cli({"switches", "set", "cbOnePartPer=1", "EditScalingLabels=2.5"});

@@ -56,14 +56,19 @@ TEST(CncSwitches, EmptyTextIsStoredAsNullWordAndTextsKeepCommas) {
     EXPECT_EQ(back, switches);
 }
 
-TEST(CncSwitches, RequireBlocksIsAlwaysStoredClear) {
-    CncSwitches switches;
-    switches.setFlag("cbDxfBlocks", true);
-    EXPECT_EQ(splitItems(switches.packed(), Splitting::Lenient)[15], u"0");
-    CncSwitches back;
-    back.read(switches.packed());
-    EXPECT_FALSE(back.flag("cbDxfBlocks"));
+TEST(CncSwitches, RequireBlocksIsStoredAsSet) {
+    // The switch is kept like every other: a set switch must not come back clear after a save.
+    for (const bool on : {true, false}) {
+        CncSwitches switches;
+        switches.setFlag("cbDxfBlocks", on);
+        EXPECT_EQ(splitItems(switches.packed(), Splitting::Lenient)[15], on ? u"1" : u"0");
+        CncSwitches back;
+        back.setFlag("cbDxfBlocks", !on);
+        back.read(switches.packed());
+        EXPECT_EQ(back.flag("cbDxfBlocks"), on);
+    }
     // A stored "1" is read as it is.
+    CncSwitches back;
     back.read(u"0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1"_qs);
     EXPECT_TRUE(back.flag("cbDxfBlocks"));
 }
