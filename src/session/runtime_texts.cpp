@@ -14,8 +14,8 @@
 #include "optimizer/pack_rules.h"
 #include "optimizer/statistics.h"
 #include "rules/dxf_data.h"
-#include "session/filter_window_state.h"
 #include "session/dxf_export.h"
+#include "session/filter_window_state.h"
 #include "session/layout_page.h"
 #include "session/main_commands.h"
 #include "session/part_bulk_changes.h"
@@ -389,6 +389,7 @@ std::vector<const char*> Gather() {
         dxf_export_report_text::kExportFailed,
         dxf_export_report_text::kCamMissing,
         dxf_export_report_text::kCamNotStarted,
+        dxf_export_report_text::kUnknownRuleSets,
     };
     Add(texts, import_text::kUnits);
     Add(texts, sheet_parts_text::kTitles);
