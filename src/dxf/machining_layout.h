@@ -66,7 +66,9 @@ struct MachiningGeometry {
     // bottom (the part's own thickness) and fixed shelf, at the spacing list's columns.
     // Edge bores: into both end edges (faces 3 and 4) at the spacing list's positions across the part,
     // at half the part's thickness, "Horizontal Depth" deep.
-    // Closet rod holes: along the part at the closet position, across at the position's across value
-    // from the back edge.
+    // Closet rod holes: the Closets groups (code, count e, the distance from the back edge, e positions
+    // along the part from the bottom): two holes at each position plus "Hole Offset 1" and plus "Hole
+    // Offset 2", at that distance from the back edge (plus the back edging); a code "L_...", "R_...",
+    // "F_..." or "B_..." names the edge the rod hangs from, which spares the side it cannot reach.
 };
 inline constexpr MachiningGeometry kMachiningGeometry{};

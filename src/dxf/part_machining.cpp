@@ -21,15 +21,16 @@ constexpr int kDowelSlot = 9;
 constexpr int kCupSlot = 16;
 constexpr int kCupFastenerSlot = 17;
 constexpr int kHorizontalSlot = 22;
+constexpr int kClosetSlot = 36;
 
 using R = MachiningRoutine;
 constexpr R kEdgeOnly[] = {R::EdgeBores};
 constexpr R kDivider[] = {R::DividerHoles};
-constexpr R kSide[] = {R::HingePlates, R::ShelfHoles, R::ConstructionHoles};
+constexpr R kSide[] = {R::HingePlates, R::ClosetHoles, R::ShelfHoles, R::ConstructionHoles};
 constexpr R kShelvesOnly[] = {R::ShelfHoles};
 constexpr R kBlindPanel[] = {R::ShelfHoles, R::HingePlates};
 constexpr R kDoor[] = {R::CupHinges};
-constexpr R kTallPartition[] = {R::ShelfHoles, R::ConstructionHoles};
+constexpr R kTallPartition[] = {R::ShelfHoles, R::ClosetHoles, R::ConstructionHoles};
 
 // clang-format off
 constexpr TypeDispatch kDispatch[] = {
@@ -39,8 +40,8 @@ constexpr TypeDispatch kDispatch[] = {
     {3, {}, ""},
     {4, kEdgeOnly, "Rafix and RaFix connectors, MiniFix"},
     {5, kDivider, ""},
-    {6, kSide, "dados, blind dado, back dado, Rafix bolts for backs, closet holes, side pilot holes, Rafix and RaFix connectors, MiniFix, pull-out system holes, hangers"},
-    {7, kSide, "dados, blind dado, back dado, Rafix bolts for backs, closet holes, side pilot holes, Rafix and RaFix connectors, MiniFix, pull-out system holes, hangers"},
+    {6, kSide, "dados, blind dado, back dado, Rafix bolts for backs, side pilot holes, Rafix and RaFix connectors, MiniFix, pull-out system holes, hangers"},
+    {7, kSide, "dados, blind dado, back dado, Rafix bolts for backs, side pilot holes, Rafix and RaFix connectors, MiniFix, pull-out system holes, hangers"},
     {8, kShelvesOnly, "rectangles"},
     {9, kBlindPanel, "rectangles"},
     {10, kShelvesOnly, "back pilot holes, Rafix and RaFix connectors, pocket screws, score lines"},
@@ -68,7 +69,7 @@ constexpr TypeDispatch kDispatch[] = {
     {32, {}, ""},
     {33, kDoor, ""},
     {34, kDoor, ""},
-    {35, kTallPartition, "dados, pull-out system holes, closet holes"},
+    {35, kTallPartition, "dados, pull-out system holes"},
     {36, {}, "pull-out front holes"},
     {37, {}, "pull-out system holes"},
     {38, {}, "rectangles"},
@@ -104,6 +105,32 @@ bool Inside(double x, double y, double r, double length, double width) {
 }
 
 } // namespace
+
+std::vector<ClosetGroup> ClosetGroups(const QString& closets) {
+    std::vector<ClosetGroup> out;
+    const QStringList items = closets.split(u',');
+    qsizetype i = 0;
+    while (i + 1 < items.size()) {
+        const QString code = items[i].trimmed();
+        bool ok = false;
+        const int count = std::max(0, items[i + 1].trimmed().toInt(&ok));
+        if (!ok) break;
+        ClosetGroup group;
+        // "R_Rod": the part before the first underscore, when it is one letter, names the edge.
+        const QString lead = code.section(u'_', 0, 0).toUpper();
+        if (lead.size() == 1 && QStringLiteral("LRFB").contains(lead)) group.edge = lead.at(0);
+        for (int k = 0; k <= count && i + 2 + k < items.size(); ++k) {
+            const double v = items[i + 2 + k].trimmed().toDouble();
+            if (k == 0)
+                group.fromBack = v;
+            else if (v != 0)
+                group.positions.push_back(v);
+        }
+        out.push_back(group);
+        i += 2 + std::max(count + 1, 5);
+    }
+    return out;
+}
 
 std::span<const TypeDispatch> MachiningDispatch() {
     return kDispatch;
@@ -271,6 +298,8 @@ void PartMachining::runRoutine(MachiningRoutine routine) {
         return edgeBores();
     case R::DividerHoles:
         return dividerHoles();
+    case R::ClosetHoles:
+        return closetHoles();
     }
 }
 
@@ -570,6 +599,29 @@ void PartMachining::edgeBores() {
     }
     m_dxf.holeFace = 0;
     m_dxf.holeElevation = 0;
+}
+
+void PartMachining::closetHoles() {
+    const RuleSet& r = *m_rules;
+    const TPart& p = *m_part;
+    const double depth = r.number("EditClosetDepth");
+    if (depth <= 0 || !r.flag("cbClosetDepth") || !p.details) return;
+    const int type = m_state.type;
+    const double back = p.details->edgeThickness[1];
+    for (const ClosetGroup& g : ClosetGroups(p.details->Closets)) {
+        if ((g.edge == u'L' && type == 7) || (g.edge == u'R' && (type == 6 || type == 35)) ||
+            ((g.edge == u'F' || g.edge == u'B') && type == 35))
+            continue;
+        const double y = m_state.width - g.fromBack + back;
+        for (const double position : g.positions) {
+            if (r.number("EditClosetDiameter1") > 0)
+                hole(kClosetSlot, preview_colour::Blue, r.number("EditClosetDiameter1"), depth,
+                     along(position + r.number("EditClosetOffset1")), y);
+            if (r.number("EditClosetDiameter2") > 0)
+                hole(kClosetSlot, preview_colour::Blue, r.number("EditClosetDiameter2"), depth,
+                     along(position + r.number("EditClosetOffset2")), y);
+        }
+    }
 }
 
 void PartMachining::dividerHoles() {

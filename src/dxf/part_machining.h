@@ -77,6 +77,7 @@ enum class MachiningRoutine {
     ConstructionHoles, // construction and dowel holes
     EdgeBores,
     DividerHoles, // shelf or construction holes by the divider's kind
+    ClosetHoles,
 };
 struct TypeDispatch {
     int partType;
@@ -146,6 +147,7 @@ private:
     void constructionHoles();
     void edgeBores();
     void dividerHoles();
+    void closetHoles();
     // Hinge positions along a door of the length, from its bottom.
     std::vector<double> hingePositions(double doorLength, double bottomOffset, double topOffset,
                                        int doorCode) const;
@@ -166,6 +168,17 @@ private:
     PartMachiningState m_state;
     std::vector<PlacedHole> m_holes;
 };
+
+// The closet positions of a part's Closets text: groups of a code, a count e and e + 1 lengths (padded
+// with empty items to five): the first length is the distance from the back edge, the others positions
+// along the part. A code whose part before the first "_" is L, R, F or B ("R_Rod") names the edge the
+// closet hangs from; other codes name none.
+struct ClosetGroup {
+    QChar edge; // 'L', 'R', 'F', 'B' or none
+    double fromBack = 0;
+    std::vector<double> positions;
+};
+std::vector<ClosetGroup> ClosetGroups(const QString& closets);
 
 // The hole kind's text of a layer slot inside block names (the slot's caption without spaces).
 QString HoleKindText(int slot);

@@ -536,6 +536,59 @@ TEST_F(PartMachiningTest, EdgeBoresGoIntoBothEndsOnlyWithHorizontalDrilling) {
     }
 }
 
+TEST(ClosetGroups, ReadCodeCountDistanceAndPositionsGroupByGroup) {
+    // As the import stores them: each group's lengths padded to five.
+    const std::vector<ClosetGroup> groups =
+        ClosetGroups(QStringLiteral("Rod,2,300,900,1500,,,R_Shelf,1,250,1200,,,"));
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_TRUE(groups[0].edge.isNull()) << "\"Rod\" names no edge";
+    EXPECT_DOUBLE_EQ(groups[0].fromBack, 300);
+    EXPECT_EQ(groups[0].positions, (std::vector<double>{900, 1500}));
+    EXPECT_EQ(groups[1].edge, u'R');
+    EXPECT_DOUBLE_EQ(groups[1].fromBack, 250);
+    EXPECT_EQ(groups[1].positions, (std::vector<double>{1200}));
+    EXPECT_TRUE(ClosetGroups(QString()).empty());
+}
+
+TEST_F(PartMachiningTest, ClosetRodHolesSitBesideEachPositionUnlessTheEdgeCodeSparesTheSide) {
+    struct Case {
+        int type;
+        const char* closets;
+        int holes;
+    } cases[] = {
+        {6, "Rod,2,300,900,1500,,", 4},
+        {7, "Rod,2,300,900,1500,,", 4},
+        {6, "R_Rod,1,300,900,,,", 0}, // hangs from the right: not on a left side
+        {7, "L_Rod,1,300,900,,,", 0}, // hangs from the left: not on a right side
+        {6, "L_Rod,1,300,900,,,", 2},
+        {35, "F_Rod,1,300,900,,,", 0}, // front and back rods miss a tall partition
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.type << " " << c.closets);
+        part = MakePart(PartSpec{.type = c.type, .length = 2100, .width = 560});
+        auto details = std::make_shared<TPartDetails>(*part.details);
+        details->Closets = QString::fromLatin1(c.closets);
+        part.details = details;
+        dxf.BeginFile(path(QStringLiteral("closet%1%2.dxf").arg(c.type).arg(c.holes)), 0, {}, 3, false, false,
+                      false, c.type, 2100, 560);
+        PartMachining machining(dxf, context);
+        machining.MachinePart(part, 2100, 560, rules, QStringLiteral("default"));
+        end();
+        std::vector<PlacedHole> closet;
+        for (const PlacedHole& h : machining.holes())
+            if (h.slot == 36) closet.push_back(h);
+        ASSERT_EQ(int(closet.size()), c.holes);
+        const bool mirrored = c.type == 7;
+        for (const PlacedHole& h : closet) {
+            EXPECT_DOUBLE_EQ(h.y, 560 - 300);
+            const double fromBottom = mirrored ? 2100 - h.x : h.x;
+            EXPECT_TRUE(fromBottom == 900 - 5 || fromBottom == 900 + 27 || fromBottom == 1500 - 5 ||
+                        fromBottom == 1500 + 27)
+                << fromBottom;
+        }
+    }
+}
+
 TEST(RuleSetCatalog, APartsRuleFindsItsSetTrimmedAndWithoutRegardToCase) {
     RuleSetCatalog catalog;
     catalog.add({QStringLiteral("default"), RuleSet()});
