@@ -759,7 +759,19 @@ int DxfCommand(const QStringList& args) {
     std::vector<const TMaterial*> materials;
     for (int i = 0; i < list.count(); ++i)
         if (line < 0 || i == line) materials.push_back(&list.at(i));
+    settings.drawerCutterDiameter = machining.drawers().number("EditDrawerBlindBitSize");
+    QString rulesError;
+    if (!LoadExportRuleSets(open.data().db(), materials, settings.ruleSets, &rulesError)) {
+        std::fprintf(stderr, "voranta-cli dxf: the rule sets could not be read: %s\n",
+                     shown(rulesError).constData());
+        return 3;
+    }
     const DxfExportResult result = ExportPlans(materials, settings);
+    for (const QString& name : result.unknownRuleSets)
+        std::fprintf(stderr,
+                     "voranta-cli dxf: no rule set is named \"%s\"; its parts were machined with "
+                     "\"default\"\n",
+                     shown(name).constData());
     if (!result.ok) {
         std::fprintf(stderr, "voranta-cli dxf: %s\n", shown(DxfExportReport(result)).constData());
         return 3;

@@ -246,7 +246,8 @@ void TDxf::WriteOutlinePath(const OutlinePath& outline, const QString& layer, Pr
     std::vector<PolyVertex> path;
     for (std::size_t i = 0; i < outline.points.size(); ++i) {
         const bool arc = i < outline.arcs.size() && outline.arcs[i];
-        path.push_back({outline.points[i].x, outline.points[i].y, arc ? -kQuarterBulge : 0});
+        const double bulge = i < outline.bulges.size() ? outline.bulges[i] : 0;
+        path.push_back({outline.points[i].x, outline.points[i].y, arc ? -kQuarterBulge : bulge});
     }
     const std::vector<PolyVertex> file = placed(path, true);
     writePolyline(layer, colour, true, thickness, 0, file, Envelope::Point, {file.front().x, file.front().y});

@@ -78,6 +78,9 @@ struct DxfPoint {
 struct OutlinePath {
     std::vector<DxfPoint> points;
     std::vector<bool> arcs;
+    // Bulges of edges that are arcs of their own (not corner reliefs), by the point the edge starts at;
+    // shorter than points when the last edges have none.
+    std::vector<double> bulges;
     double cornerRadius = 0;
 
     void Add(double x, double y, bool arc = false);

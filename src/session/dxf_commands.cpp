@@ -45,7 +45,8 @@ QString DxfCommands::text(const char* english) const {
     return translate ? translate(plain) : plain;
 }
 
-DxfExportSettings DxfCommands::exportSettings() const {
+DxfExportSettings DxfCommands::exportSettings(const std::vector<const TMaterial*>& materials,
+                                              QString* error) const {
     TDxfData& machining = m_app.machining();
     DataModule& data = m_app.data();
     DxfExportSettings s;
@@ -58,19 +59,15 @@ DxfExportSettings DxfCommands::exportSettings() const {
     const TMaterial* current = m_app.session().materialsList().current();
     s.layout = current ? current->layout : 0;
     s.partRows = JobPartFileRows(data.db(), data.currentJobId());
+    s.drawerCutterDiameter = machining.drawers().number("EditDrawerBlindBitSize");
+    QString rulesError;
+    if (!LoadExportRuleSets(data.db(), materials, s.ruleSets, &rulesError) && error) *error = rulesError;
     return s;
 }
 
 bool DxfCommands::PreviewSheet(const TMaterial& material, const tFreeRect& piece, TPreview& preview,
                                QString* error) const {
-    DxfExportSettings s;
-    TDxfData& machining = m_app.machining();
-    s.jobsFolder = m_app.folder().jobsPath();
-    s.jobName = m_app.data().currentJobName();
-    s.switches = machining.switches();
-    s.layers = machining.layerNames();
-    s.labelChoices = machining.labelChoices();
-    s.unit = m_app.data().lengthUnit();
+    DxfExportSettings s = exportSettings({&material}, error);
     s.layout = material.layout;
     return ::PreviewSheet(material, piece, s, preview, error);
 }
@@ -163,16 +160,21 @@ DxfCommands::GroupEnd DxfCommands::exportGroup(int group, bool twice, DxfCommand
         return GroupEnd::Done;
     }
 
-    DxfExportSettings settings = exportSettings();
+    std::vector<const TMaterial*> materials;
+    const MaterialsList& list = m_app.session().materialsList();
+    for (int i = 0; i < list.count(); ++i)
+        materials.push_back(&list.at(i));
+    QString rulesError;
+    DxfExportSettings settings = exportSettings(materials, &rulesError);
+    if (!rulesError.isEmpty()) {
+        prompter.inform(text(dxf_export_report_text::kExportFailed).arg(0).arg(rulesError));
+        return GroupEnd::Failed;
+    }
     settings.batch = batch;
     // With two groups and no batch folders both write into the job's folder: the clearing stays out of
     // its sub-folders, and never takes what the first group has just written.
     settings.cleanDescends = !(twice && !batches);
     settings.keepFiles = written;
-    std::vector<const TMaterial*> materials;
-    const MaterialsList& list = m_app.session().materialsList();
-    for (int i = 0; i < list.count(); ++i)
-        materials.push_back(&list.at(i));
     const DxfExportResult result = ExportPlans(materials, settings);
     outcome.fileCount += result.fileCount;
     outcome.files += result.files;
@@ -183,6 +185,10 @@ DxfCommands::GroupEnd DxfCommands::exportGroup(int group, bool twice, DxfCommand
         prompter.inform(text(dxf_export_report_text::kExportFailed).arg(result.fileCount).arg(result.error));
         return GroupEnd::Failed;
     }
+    // Parts whose rule set does not exist were machined with "default": the user is told which names.
+    if (!result.unknownRuleSets.isEmpty())
+        prompter.inform(text(dxf_export_report_text::kUnknownRuleSets)
+                            .arg(result.unknownRuleSets.join(QStringLiteral(", "))));
     if (result.fileCount == 0) {
         prompter.inform(text(dxf_export_report_text::kNoFiles));
         launchCam = false;

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class AppStartup;
 class TMaterial;
@@ -73,7 +74,10 @@ public:
     DxfCommandOutcome Export();
 
     // What an export with the switches in force reads (no batch).
-    DxfExportSettings exportSettings() const;
+    // The export's settings for these materials, with the rule sets their parts name; a database error
+    // reading the sets goes to error.
+    DxfExportSettings exportSettings(const std::vector<const TMaterial*>& materials,
+                                     QString* error = nullptr) const;
     // The nested preview of the stock piece of the material, laid out as its plan view.
     bool PreviewSheet(const TMaterial& material, const tFreeRect& piece, TPreview& preview,
                       QString* error = nullptr) const;

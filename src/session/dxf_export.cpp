@@ -17,6 +17,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <algorithm>
 #include <map>
@@ -24,27 +25,15 @@
 
 namespace {
 
-constexpr int kOutlineSlot = 0;
 constexpr int kSheetSlot = 19;
-constexpr int kLabelSlot = 29;
 constexpr PreviewColour kSheetColour = 255;
 
-// The outline's layer: Box Parts with the modifier of the first small-part limit the part falls under.
-QString OutlineLayer(const DxfExportSettings& s, double length, double width) {
-    const CncSwitches& c = s.switches;
-    const double smaller = std::min(length, width);
-    QString modifier;
-    const QString extraNarrow = c.text("EditExtraNarrowModifier");
-    const QString narrow = c.text("EditNarrowModifier");
-    const QString smallArea = c.text("EditSmallAreaModifier");
-    if (!extraNarrow.isEmpty() && smaller <= c.number("EditExtraNarrowWidth"))
-        modifier = extraNarrow;
-    else if (!narrow.isEmpty() && smaller <= c.number("EditNarrowWidth"))
-        modifier = narrow;
-    else if (!smallArea.isEmpty() && c.number("EditSmallArea") > 0 &&
-             length * width <= c.number("EditSmallArea"))
-        modifier = smallArea;
-    return s.layers[kOutlineSlot] + modifier;
+// The rule set's flip flag of a part type, as the part file's position comment carries it.
+bool FlipFlag(const RuleSet& rules, int type) {
+    if (type == 0 || type == 1) return rules.flag("cbFlipTops");
+    if (type == 2) return rules.flag("cbFlipBottoms");
+    if (type == 4 || type == 12) return rules.flag("cbFlipFixed");
+    return false;
 }
 
 PartFileFields FieldsOf(const TPart& p, bool backFace) {
@@ -67,7 +56,9 @@ class Exporter {
 public:
     Exporter(const DxfExportSettings& s, DxfExportResult& r)
         : m_s(s), m_r(r), m_layout(DxfLayoutOf(s.switches)), m_flags(dxfWriterFlags(s.switches)),
-          m_labels(LabelSettingsOf(s.switches)) {
+          m_labels(LabelSettingsOf(s.switches)), m_context{s.switches, s.layers, s.labelChoices, m_labels,
+                                                           s.drawerCutterDiameter},
+          m_machining(m_dxf, m_context) {
         m_dxf.SetUnits(s.unit != LengthUnit::Millimetres);
         m_dxf.SetRules({s.switches.flag("cbDxfSwap"), s.layers, {}});
         m_dxf.writeThickness = !s.switches.flag("cbDxf2D");
@@ -221,8 +212,15 @@ private:
         const double placedLength = p.length - o, placedWidth = p.width - o;
         const int type = p.PartType;
         const bool knownType = type >= 0 && type < PartTypeCount;
+        if (onePart && m_rowsWritten.contains(p.partId)) return true; // one file per row
+        // The part's rule set: its Rule named without regard to letter case, else "default".
+        const RuleSetChoice rules = m_s.ruleSets.choose(p.details ? p.details->Rule : QString());
+        if (!rules.known) {
+            const QString name = p.details->Rule.trimmed();
+            if (!m_r.unknownRuleSets.contains(name)) m_r.unknownRuleSets.append(name);
+        }
+        const RuleSet& ruleSet = rules.set ? rules.set->values : m_builtInRules;
         if (onePart) {
-            if (m_rowsWritten.contains(p.partId)) return true; // one file per row
             const QString path = m_partFiles->path(m_root, p.partId);
             if (!QDir().mkpath(QFileInfo(path).path()))
                 return fail(QStringLiteral("cannot create the folder %1").arg(QFileInfo(path).path()));
@@ -231,7 +229,7 @@ private:
                                             ? code
                                             : (p.details ? p.details->Description : QString());
             m_dxf.BeginFile(path, m_flags, cabinetText, p.cabinetNumber, m_s.switches.flag("cbDxfSwap"),
-                            false, p.rotated, type, placedLength, placedWidth);
+                            FlipFlag(ruleSet, type), p.rotated, type, placedLength, placedWidth);
             sheetOutline(placedLength, placedWidth, m.thickness);
             m_dxf.SetOrigin(placedWidth, 0, 0);
         } else {
@@ -248,13 +246,7 @@ private:
         // The part's own frame: its length along x; a turned part is written exchanged.
         const double length = p.rotated ? placedWidth : placedLength;
         const double width = p.rotated ? placedLength : placedWidth;
-        m_dxf.swapAxes = p.rotated;
-        m_dxf.previewName = p.details ? p.details->PartID : QString();
-        const bool drillFirst = m_s.switches.flag("cbDxfDrillFirst");
-        label(p, length, width);
-        if (!drillFirst) outline(p, length, width);
-        // Holes, dados and the other machining of the part come here.
-        if (drillFirst) outline(p, length, width);
+        m_machining.MachinePart(p, length, width, ruleSet, rules.name);
         m_dxf.swapAxes = false;
 
         if (onePart) {
@@ -263,37 +255,6 @@ private:
             listLine(m, p, m_partFiles->relativePath(p.partId));
         }
         return true;
-    }
-
-    void outline(const TPart& p, double length, double width) {
-        m_dxf.WriteRectangle(OutlineLayer(m_s, length, width), m_dxf.outlineColour, -p.thickness, 0, 0,
-                             length, width);
-    }
-
-    void label(const TPart& p, double length, double width) {
-        const int type = p.PartType;
-        if (!m_s.switches.flag("cbDxfCabNumber") || type < 0 || type >= PartTypeCount) return;
-        const LabelChoice& choice = m_s.labelChoices[std::size_t(type)];
-        if (choice.position < 1) return;
-        LabelRequest request;
-        request.choice = choice.position;
-        request.cabinet = p.details ? p.details->Cabinet : QString();
-        request.length = length;
-        request.width = width;
-        request.turned = p.rotated;
-        request.xOffset = choice.x;
-        request.yOffset = choice.y;
-        request.partType = type;
-        request.rightHand = RightHandPart(type, p.CabType);
-        if (p.details) request.edgeSymbols = p.details->edgeSymbol;
-        request.layer = m_s.layers[kLabelSlot];
-        if (m_s.switches.flag("cbDxfBlocks"))
-            request.blockPrefix = QString::fromLatin1(DefaultSetName) + m_s.layers[kLabelSlot];
-        // The label is laid out on the part as it lies in the file.
-        const bool swapped = m_dxf.swapAxes;
-        m_dxf.swapAxes = false;
-        WriteLabel(m_dxf, request, m_labels);
-        m_dxf.swapAxes = swapped;
     }
 
     void listLine(const TMaterial& m, const TPart& p, const QString& file) {
@@ -349,6 +310,9 @@ private:
     DxfWriterFlags m_flags;
     LabelSettings m_labels;
     TDxf m_dxf;
+    MachiningContext m_context;
+    PartMachining m_machining;
+    const RuleSet m_builtInRules;
     QString m_root;
     std::optional<PartFileNames> m_partFiles;
     QSet<qint64> m_rowsWritten;
@@ -417,8 +381,61 @@ QList<PartFileFields> JobPartFileRows(const QSqlDatabase& db, int projectId, QSt
     }
     return rows;
 }
+bool LoadExportRuleSets(const QSqlDatabase& db, const std::vector<const TMaterial*>& materials,
+                        RuleSetCatalog& catalog, QString* error) {
+    const auto failed = [&](const QSqlQuery& query) {
+        if (error) *error = query.lastError().text();
+        return false;
+    };
+    // The names the parts use, trimmed and in lower case, and the default set.
+    QSet<QString> wanted{QStringLiteral("default")};
+    for (const TMaterial* m : materials)
+        for (const TPart* p : m->run->parts)
+            if (p->details) wanted.insert(p->details->Rule.trimmed().toLower());
+    QSqlQuery names(db);
+    if (!names.exec(QStringLiteral("SELECT [ID], [Name] FROM [Rules] ORDER BY [Name]"))) return failed(names);
+    QList<std::pair<int, QString>> needed;
+    QSet<QString> taken;
+    while (names.next()) {
+        const QString name = names.value(1).toString();
+        const QString key = name.toLower();
+        // The first set of a name is the one a part gets.
+        if (wanted.contains(key) && !taken.contains(key)) {
+            taken.insert(key);
+            needed.append({names.value(0).toInt(), name});
+        }
+    }
+    catalog = RuleSetCatalog();
+    QSqlQuery row(db);
+    if (!row.prepare(QStringLiteral("SELECT * FROM [DxfGroup] WHERE [ID] = ?"))) return failed(row);
+    for (const auto& [id, name] : needed) {
+        row.addBindValue(id);
+        if (!row.exec()) return failed(row);
+        NamedRuleSet set{name, {}};
+        if (row.next()) {
+            QHash<QString, QString> values;
+            const QSqlRecord record = row.record();
+            for (int i = 0; i < record.count(); ++i)
+                if (!values.contains(record.fieldName(i)))
+                    values.insert(record.fieldName(i), row.value(i).toString());
+            set.values.readRow(values);
+        }
+        catalog.add(std::move(set));
+    }
+    return true;
+}
+
+static QString reportText(const DxfExportResult& result);
 
 QString DxfExportReport(const DxfExportResult& result) {
+    QString unknown;
+    if (!result.unknownRuleSets.isEmpty())
+        unknown = QStringLiteral("\n\n") + QString::fromUtf8(dxf_export_report_text::kUnknownRuleSets)
+                                               .arg(result.unknownRuleSets.join(QStringLiteral(", ")));
+    return reportText(result) + unknown;
+}
+
+static QString reportText(const DxfExportResult& result) {
     if (!result.ok)
         return QString::fromUtf8(dxf_export_report_text::kExportFailed)
             .arg(result.fileCount)

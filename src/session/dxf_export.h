@@ -5,6 +5,7 @@
 
 #include "core/units.h"
 #include "dxf/export_paths.h"
+#include "dxf/part_machining.h"
 #include "rules/cnc_switches.h"
 #include "rules/label_choices.h"
 #include "rules/layer_names.h"
@@ -30,6 +31,8 @@ inline constexpr char kSavedAskCam[] =
 inline constexpr char kExportFailed[] = "The DXF export stopped after %1 files: %2";
 inline constexpr char kCamMissing[] = "The CAM program %1 does not exist.";
 inline constexpr char kCamNotStarted[] = "The CAM program %1 could not be started.";
+inline constexpr char kUnknownRuleSets[] =
+    "No rule set is named %1; those parts were machined with the default set.";
 } // namespace dxf_export_report_text
 
 // What an export reads besides the plans.
@@ -54,6 +57,9 @@ struct DxfExportSettings {
     bool cleanDescends = true;
     // Files an earlier run of the same command wrote (the first DXF group): never cleared.
     QSet<QString> keepFiles;
+    // The stored rule sets the parts name (LoadExportRuleSets); empty: every part gets the built-in values.
+    RuleSetCatalog ruleSets;
+    double drawerCutterDiameter = 8; // the current drawer system's blind bit
 };
 
 struct DxfExportResult {
@@ -64,6 +70,9 @@ struct DxfExportResult {
     QStringList files; // their paths
     // The part rows placed in the exported plans, ascending: the rows the batch stamp marks.
     QList<qint64> placedRows;
+    // Rule names of parts that match no stored rule set, as the parts spell them (trimmed), each once:
+    // those parts were machined with "default".
+    QStringList unknownRuleSets;
     double seconds = 0;
 };
 
@@ -86,9 +95,13 @@ bool PreviewSheet(const TMaterial& material, const tFreeRect& piece, const DxfEx
 // The one-part file fields of every part row of the job, in row order, a back-face part's material holding
 // "@_": what the export and the parts grid's DXF column name the files from.
 QList<PartFileFields> JobPartFileRows(const QSqlDatabase& db, int projectId, QString* error = nullptr);
+// Reads the stored rule sets the parts of the materials name, and "default", once for the export. False
+// with the reason on a database error.
+bool LoadExportRuleSets(const QSqlDatabase& db, const std::vector<const TMaterial*>& materials,
+                        RuleSetCatalog& catalog, QString* error);
 
 // The report: "No Dxf files.", a failure with the count of files written, or the count, the time and the
-// folder with the question whether to start the CAM program.
+// folder with the question whether to start the CAM program; rule names that matched no set follow.
 QString DxfExportReport(const DxfExportResult& result);
 
 // Gives the rows the batch number in Parts.Batch; false with the reason on a database error.

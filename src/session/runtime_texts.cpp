@@ -409,6 +409,7 @@ std::vector<const char*> Gather() {
         dxf_command_text::kOpenPartDxfHint,
         dxf_command_text::kOpenSheetDxf,
         dxf_command_text::kOpenSheetDxfHint,
+        dxf_export_report_text::kUnknownRuleSets,
     };
     Add(texts, import_text::kUnits);
     Add(texts, sheet_parts_text::kTitles);

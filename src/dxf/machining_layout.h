@@ -1,0 +1,74 @@
+#pragma once
+// Where the machining finds its per-part variants in the cabinet arrays of a part row, and the placement
+// choices of the machining routines: one table each, so a shop can see what the router is told.
+
+#include <cstddef>
+
+// Entries of the part's Values (27 numbers) and Corners (8 numbers) that select machining variants. The
+// flag entries sit where the parts import reads whole numbers (Values 11, 13, 24, 25, 26), so an inch
+// import never converts them; the lengths sit where it reads lengths.
+namespace machining_values {
+// Values: lengths in millimetres.
+inline constexpr std::size_t SideExtra = 0;        // a side's extra length (shelf rows end and label)
+inline constexpr std::size_t Shift = 1;            // shift of the door and hinge positions of a side
+inline constexpr std::size_t DoorBottomOffset = 2; // a door's own bottom hinge offset; <= 0: the rule set's
+inline constexpr std::size_t DoorTopOffset = 3;    // a door's own top hinge offset; <= 0: the rule set's
+inline constexpr std::size_t PartitionValue = 4;   // a partition's value; 0: slide holes directly
+inline constexpr std::size_t PulloutValue = 5;     // a side's pull-out value; 0: none
+// Values: whole numbers.
+inline constexpr std::size_t OptionBits = 11;   // bit 1024 back face, bit 1 the type's option, bit 2 hinges
+                                                // of a door along its width
+inline constexpr std::size_t PilotValue = 13;   // -1: only pilot holes (tops, bottoms, split tops)
+inline constexpr std::size_t DividerKind = 24;  // 0 none, 1 shelf holes, 2 construction and dowel holes
+inline constexpr std::size_t OutlineFlags = 25; // bit 1 the back outline, bit 2 the blind-dado joint outline
+inline constexpr std::size_t NotchCount = 26;   // notches of a notched top or bottom, teeth of a divider
+
+inline constexpr int BackFaceBit = 1024;
+inline constexpr int TypeOptionBit = 1;
+inline constexpr int HingesAlongWidthBit = 2;
+inline constexpr int BackOutlineFlag = 1;
+inline constexpr int JointOutlineFlag = 2;
+
+// Corners: lengths in millimetres, their meaning by the outline that reads them.
+inline constexpr std::size_t CutOutAlong = 0;  // side cut-out (toe kick) along the length; notch along x
+inline constexpr std::size_t CutOutAcross = 1; // side cut-out across the width; notch across
+inline constexpr std::size_t CornerCut = 2;    // a side's clipped corner for a corner brace; angled clip
+} // namespace machining_values
+
+// The placement choices of the outline and hole routines, in millimetres unless said otherwise.
+struct MachiningGeometry {
+    // Outlines.
+    // A side's cut-out (toe kick) sits at the bottom front corner: the bottom is x = 0 (x = length when the
+    // part is mirrored), the front is y = 0.
+    // A corner top or bottom (cabinet kinds 2, 3, 6) has its notch at the far front corner (x = length,
+    // y = 0), Corners 0 x 1.
+    // A notched top or bottom (cabinet kind 3) has its notches at the back corners: one notch at
+    // x = length, two or more at both ends, Corners 0 x 1 each.
+    // An angled top or bottom (cabinet kinds 8, 9) has its front corner at x = length clipped by Corners 0.
+    // A back with the back flag has both corners of its top end (x = length) notched by Corners 0 x 1, to
+    // clear the top rails.
+    // The blind-dado joint outline notches both ends' front and back corners by the blind dado's depth
+    // along x and the front and back notch values across.
+    // A divider's comb: the notch-count of half-lap slots from the front edge, each the part's thickness
+    // wide and half the width deep (egg-crate dividers).
+    // The point-list outline: Corners read as four (x, y) points; all zero gives the rectangle.
+
+    // Holes.
+    // Shelf-pin columns are measured across the part from the front edge (y = 0) for positive spacing
+    // entries and from the back edge for negative ones; rows along the length from the top end
+    // (x = length) for parts that are not mirrored.
+    // Hinge plates: the plate's two holes straddle the hinge position along the side, "From Front Edge"
+    // across from the front edge.
+    // Cup hinges: the 35 mm cup at "Hole Center" from the door's hinge edge (y = 0), the two fastener
+    // holes beside it at +- half the fastener spacing, "Offset" further in.
+    double cupEdgeMinimum = 3; // a cup never comes closer than this to the door's hinge edge
+    // Construction and dowel holes in sides: a row across the side at half the thickness of each top,
+    // bottom (the part's own thickness) and fixed shelf, at the spacing list's columns.
+    // Edge bores: into both end edges (faces 3 and 4) at the spacing list's positions across the part,
+    // at half the part's thickness, "Horizontal Depth" deep.
+    // Closet rod holes: the Closets groups (code, count e, the distance from the back edge, e positions
+    // along the part from the bottom): two holes at each position plus "Hole Offset 1" and plus "Hole
+    // Offset 2", at that distance from the back edge (plus the back edging); a code "L_...", "R_...",
+    // "F_..." or "B_..." names the edge the rod hangs from, which spares the side it cannot reach.
+};
+inline constexpr MachiningGeometry kMachiningGeometry{};

@@ -1,0 +1,235 @@
+// The machining the export writes over a real job: the kitchen example packed, every part in a file of its
+// own with the machining switches on and a rule set that drills every kind it can; every face hole lies
+// inside its part's outline and no two holes of a part overlap. And the rule set each part's Rule names,
+// with the names that match none reported.
+#include "data_test_support.h"
+
+#include "dxf/dxf_test_support.h"
+#include "rules/dxf_data.h"
+#include "session/app_startup.h"
+#include "session/dxf_export.h"
+#include "session/main_commands.h"
+#include "session/optimize_commands.h"
+#include "session/session.h"
+
+#include <QFile>
+#include <QSqlQuery>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+struct Circle {
+    double x = 0, y = 0, r = 0;
+};
+struct Pt {
+    double x = 0, y = 0;
+};
+
+// The outline (the closed polyline on the Box Parts layer) and the face holes (circles) of a part file.
+struct PartFile {
+    std::vector<std::vector<Pt>> outlines;
+    std::vector<Circle> holes;
+};
+
+PartFile ReadPartFile(const QString& path, const QString& outlineLayer) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
+    const std::vector<dxf_test::Group> g = dxf_test::Groups(lines);
+    PartFile out;
+    bool entities = false;
+    for (std::size_t i = 0; i < g.size(); ++i) {
+        if (g[i].code == 2 && g[i].value == QLatin1String("ENTITIES")) entities = true;
+        if (!entities || g[i].code != 0) continue;
+        if (g[i].value == QLatin1String("CIRCLE")) {
+            Circle c;
+            for (std::size_t j = i + 1; j < g.size() && g[j].code != 0; ++j) {
+                if (g[j].code == 10) c.x = g[j].value.toDouble();
+                if (g[j].code == 20) c.y = g[j].value.toDouble();
+                if (g[j].code == 40) c.r = g[j].value.toDouble();
+            }
+            out.holes.push_back(c);
+        } else if (g[i].value == QLatin1String("POLYLINE")) {
+            bool closed = false, outline = false;
+            std::size_t j = i + 1;
+            for (; j < g.size() && g[j].code != 0; ++j) {
+                if (g[j].code == 70 && g[j].value == QLatin1String("1")) closed = true;
+                if (g[j].code == 8 && g[j].value.contains(outlineLayer)) outline = true;
+            }
+            std::vector<Pt> points;
+            while (j < g.size() && g[j].value == QLatin1String("VERTEX")) {
+                Pt p;
+                for (++j; j < g.size() && g[j].code != 0; ++j) {
+                    if (g[j].code == 10) p.x = g[j].value.toDouble();
+                    if (g[j].code == 20) p.y = g[j].value.toDouble();
+                }
+                points.push_back(p);
+            }
+            if (closed && outline) out.outlines.push_back(points);
+        }
+    }
+    return out;
+}
+
+bool InsidePolygon(const std::vector<Pt>& poly, double x, double y) {
+    bool inside = false;
+    for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+        const Pt& a = poly[i];
+        const Pt& b = poly[j];
+        if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+    }
+    return inside;
+}
+
+double DistanceToSegment(Pt p, Pt a, Pt b) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double len2 = dx * dx + dy * dy;
+    const double t = len2 == 0 ? 0 : std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0);
+    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+class DxfMachiningTest : public DataFolderTest {
+protected:
+    void SetUp() override {
+        DataFolderTest::SetUp();
+        startup = std::make_unique<AppStartup>(prompter);
+        StartupOptions options;
+        options.machiningData = true;
+        ASSERT_TRUE(startup->open(options)) << startup->errorString().toStdString();
+        optimizer = std::make_unique<OptimizeCommands>(startup->session());
+        commands = std::make_unique<MainCommands>(*startup, *optimizer);
+    }
+    void TearDown() override {
+        commands.reset();
+        optimizer.reset();
+        startup.reset();
+        DataFolderTest::TearDown();
+    }
+    // The kitchen example imported and packed (after the change, when one is given); the materials with
+    // their results.
+    std::vector<const TMaterial*> packedKitchen(const std::function<void()>& change = {}) {
+        const QString file = QDir(tempPath()).filePath(QStringLiteral("kitchen.csv"));
+        EXPECT_TRUE(QFile::copy(QStringLiteral(VORANTA_EXAMPLES "/kitchen_part_list_2.csv"), file));
+        EXPECT_TRUE(commands->Start(file));
+        if (change) change();
+        EXPECT_TRUE(optimizer->Batch());
+        EXPECT_TRUE(optimizer->waitForFinished());
+        std::vector<const TMaterial*> materials;
+        const MaterialsList& list = startup->session().materialsList();
+        for (int i = 0; i < list.count(); ++i)
+            materials.push_back(&list.at(i));
+        return materials;
+    }
+    DxfExportSettings settings() {
+        TDxfData& machining = startup->machining();
+        DxfExportSettings s;
+        s.jobsFolder = QDir(tempPath()).filePath(QStringLiteral("Jobs"));
+        s.jobName = QStringLiteral("Kitchen");
+        s.switches = machining.switches();
+        s.layers = machining.layerNames();
+        s.labelChoices = machining.labelChoices();
+        return s;
+    }
+
+    ScriptedPrompter prompter;
+    std::unique_ptr<AppStartup> startup;
+    std::unique_ptr<OptimizeCommands> optimizer;
+    std::unique_ptr<MainCommands> commands;
+};
+
+TEST_F(DxfMachiningTest, EveryFaceHoleOfTheKitchenLiesInsideItsPartAndNoTwoHolesOfAPartOverlap) {
+    const std::vector<const TMaterial*> materials = packedKitchen();
+    ASSERT_FALSE(materials.empty());
+    DxfExportSettings s = settings();
+    QString error;
+    ASSERT_TRUE(LoadExportRuleSets(startup->data().db(), materials, s.ruleSets, &error))
+        << error.toStdString();
+    ASSERT_EQ(s.ruleSets.sets().size(), 1u) << "the kitchen names only the default set";
+    // The stored default set with every kind of hole this machining drills turned on, at a shop's values.
+    RuleSet rules = s.ruleSets.sets().front().values;
+    rules.setNumber("EditConstructDepth", 12);
+    rules.setNumber("EditConstructLength", 30);
+    rules.setNumber("EditConstructDepth_2", 12);
+    rules.setNumber("EditHingeDepth", 12);
+    rules.setNumber("EditHingeDiameter", 5);
+    rules.setNumber("EditThirdDepth", 10);
+    rules.setNumber("EditHingeCupDepth", 13);
+    rules.setFlag("cbBalanceShotgun", true);
+    s.ruleSets = RuleSetCatalog();
+    s.ruleSets.add({QStringLiteral("default"), rules});
+    s.switches.setFlag("cbOnePartPer", true);
+    s.switches.setFlag("cbDxfHorizontal", true);
+    s.switches.setFlag("cbDxfWantArcs", true);
+    s.switches.setFlag("cbDxfCabNumber", true);
+    s.switches.setFlag("cbDxfSheet", true);
+    for (LabelChoice& c : s.labelChoices)
+        c.position = 7;
+
+    const DxfExportResult r = ExportPlans(materials, s);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_TRUE(r.unknownRuleSets.isEmpty());
+    ASSERT_GE(r.fileCount, 30);
+    int holes = 0;
+    for (const QString& path : r.files) {
+        SCOPED_TRACE(path.toStdString());
+        const PartFile part = ReadPartFile(path, s.layers[0]);
+        ASSERT_EQ(part.outlines.size(), 1u);
+        const std::vector<Pt>& outline = part.outlines[0];
+        for (std::size_t i = 0; i < part.holes.size(); ++i) {
+            const Circle& c = part.holes[i];
+            EXPECT_TRUE(InsidePolygon(outline, c.x, c.y)) << c.x << ", " << c.y;
+            for (std::size_t e = 0; e < outline.size(); ++e)
+                EXPECT_GE(DistanceToSegment({c.x, c.y}, outline[e], outline[(e + 1) % outline.size()]),
+                          c.r - 1e-6)
+                    << "hole at " << c.x << ", " << c.y << " runs over the edge";
+            for (std::size_t j = 0; j < i; ++j)
+                EXPECT_GE(std::hypot(c.x - part.holes[j].x, c.y - part.holes[j].y),
+                          c.r + part.holes[j].r - 1e-6)
+                    << "holes at " << c.x << ", " << c.y << " and " << part.holes[j].x << ", "
+                    << part.holes[j].y;
+        }
+        holes += int(part.holes.size());
+    }
+    EXPECT_GT(holes, 100) << "the sides' shelf pins and construction holes";
+    const dxf_test::CheckResult check = dxf_test::RunDxfCheck(r.files);
+    if (check.available) EXPECT_TRUE(check.passed) << check.output.toStdString();
+}
+
+TEST_F(DxfMachiningTest, APartsRuleNameFindsItsSetAndUnknownNamesAreReported) {
+    // A second set, and part rules spelled in other ways.
+    const std::vector<const TMaterial*> again = packedKitchen([&] {
+        QSqlQuery q(startup->data().db());
+        EXPECT_TRUE(q.exec("INSERT INTO [Rules] ([Name], [ID], [Note]) VALUES ('Shop', 2, '')"));
+        EXPECT_TRUE(q.exec("INSERT INTO [DxfGroup] ([ID], [Shelves]) VALUES (2, '11,5,32,128,128,37|-42,128,"
+                           "128,37|-42,3,-1,2000,1,300')"));
+        EXPECT_TRUE(q.exec("UPDATE [Parts] SET [Rule] = '  shop ' WHERE [PartType] = 6"));
+        EXPECT_TRUE(q.exec("UPDATE [Parts] SET [Rule] = 'Bathroom' WHERE [PartType] = 7"));
+        EXPECT_TRUE(q.exec("UPDATE [Parts] SET [Rule] = 'DEFAULT' WHERE [PartType] = 2"));
+    });
+    ASSERT_FALSE(again.empty());
+    DxfExportSettings s = settings();
+    QString error;
+    ASSERT_TRUE(LoadExportRuleSets(startup->data().db(), again, s.ruleSets, &error)) << error.toStdString();
+    ASSERT_EQ(s.ruleSets.sets().size(), 2u) << "default and Shop, each read once";
+    s.switches.setFlag("cbOnePartPer", true);
+    s.switches.setFlag("cbDxfBlocks", true);
+    const DxfExportResult r = ExportPlans(again, s);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.unknownRuleSets, QStringList{QStringLiteral("Bathroom")});
+    EXPECT_TRUE(DxfExportReport(r).contains(QStringLiteral("Bathroom")));
+    // Left sides drill 11 deep by "Shop", right sides 8 by "default"; the block names say which set.
+    bool shop = false, fallback = false;
+    for (const QString& path : r.files) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        shop = shop || bytes.contains("\r\nShopShelfHoles11_D5\r\n");
+        fallback = fallback || bytes.contains("\r\ndefaultShelfHoles8_D5\r\n");
+    }
+    EXPECT_TRUE(shop);
+    EXPECT_TRUE(fallback);
+}
+
+} // namespace
