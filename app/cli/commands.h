@@ -61,3 +61,13 @@ int EdgingsCommand(const QStringList& args);
 // import: a parts file into the job named after it (or --job), with the last or the named configuration.
 extern const CliCommand kImportCommand;
 int ImportCommand(const QStringList& args);
+// report, labels: the printed reports and labels as PDF files; csv-layouts, csv-export: the CSV layouts and
+// the CSV file of the job's parts.
+extern const CliCommand kReportCommand;
+int ReportCommand(const QStringList& args);
+extern const CliCommand kLabelsCommand;
+int LabelsCommand(const QStringList& args);
+extern const CliCommand kCsvLayoutsCommand;
+int CsvLayoutsCommand(const QStringList& args);
+extern const CliCommand kCsvExportCommand;
+int CsvExportCommand(const QStringList& args);

@@ -45,6 +45,10 @@ const Entry kCommands[] = {
     {&kPartsCommand, PartsCommand},
     {&kDxfCommand, DxfCommand},
     {&kSwitchesCommand, SwitchesCommand},
+    {&kReportCommand, ReportCommand},
+    {&kLabelsCommand, LabelsCommand},
+    {&kCsvLayoutsCommand, CsvLayoutsCommand},
+    {&kCsvExportCommand, CsvExportCommand},
 };
 
 QString overview() {
@@ -64,8 +68,11 @@ void QuietPlatformNotes(QtMsgType type, const QMessageLogContext& context, const
 
 int main(int argc, char** argv) {
     InstallInterruptHandler();
-    // Drawing pictures needs fonts, so "render" runs a GUI application; without a display it draws offscreen.
-    const bool drawing = argc > 1 && std::strcmp(argv[1], "render") == 0;
+    // Drawing pictures needs fonts, so "render", "report" and "labels" run a GUI application; without a
+    // display it draws offscreen.
+    const bool drawing =
+        argc > 1 && (std::strcmp(argv[1], "render") == 0 || std::strcmp(argv[1], "report") == 0 ||
+                     std::strcmp(argv[1], "labels") == 0);
     if (drawing && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     if (drawing) qInstallMessageHandler(QuietPlatformNotes);
     const std::unique_ptr<QCoreApplication> app = drawing ? std::make_unique<QGuiApplication>(argc, argv)

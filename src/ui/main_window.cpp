@@ -90,6 +90,7 @@ MainWindow::MainWindow(MainCommands& commands, QWidget* parent)
     createActions();
     createMenus();
     createToolBar();
+    createPrintToolBar();
     m_pages = new QTabWidget(this);
     m_layoutPage = createLayoutPage();
     m_partsPage = new PartsPage(m_commands, m_pages);
@@ -239,6 +240,7 @@ void MainWindow::createActions() {
     makeAction(QStringLiteral("helpFile"), tr("Voranta &Help File"), QKeySequence(Qt::Key_F1),
                tr("Open the help file"));
     makeAction(QStringLiteral("about"), tr("A&Bout"), Alt(Qt::Key_B), tr("About Voranta"));
+    createPrintActions();
 
     connect(action(QStringLiteral("import")), &QAction::triggered, this, [this] { m_commands.Import(); });
     connect(action(QStringLiteral("save")), &QAction::triggered, this, [this] {
@@ -278,6 +280,7 @@ void MainWindow::createMenus() {
     file->addSeparator();
     file->addAction(action(QStringLiteral("openPartDxf")));
     file->addAction(action(QStringLiteral("openSheetDxf")));
+    addPrintCommands(file, nullptr);
     file->addSeparator();
     file->addAction(action(QStringLiteral("exit")));
     QMenu* edit = menuBar()->addMenu(QLatin1String(main_text::kEditMenu));
@@ -552,6 +555,7 @@ void MainWindow::updateCommands() {
     action(QStringLiteral("dxf"))->setEnabled(dxfIdle && action(QStringLiteral("viewDxf"))->isChecked());
     action(QStringLiteral("openPartDxf"))->setEnabled(dxfIdle && hasJob);
     action(QStringLiteral("openSheetDxf"))->setEnabled(dxfIdle && hasJob);
+    updatePrintCommands(idle, hasLines, hasJob);
     m_materials->setEnabled(idle);
     m_strategy->refresh();
 }
@@ -577,19 +581,22 @@ void MainWindow::refreshTexts() {
 }
 
 void MainWindow::applyShowCaptions(bool show) {
-    m_toolBar->setToolButtonStyle(show ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
-    m_toolBar->setIconSize(QSize(16, 16));
-    for (QToolButton* button : m_toolBar->findChildren<QToolButton*>()) {
-        // The tool bar's own extension arrow keeps its size.
-        if (button->parent() != m_toolBar || button->objectName() == QLatin1String("qt_toolbar_ext_button"))
-            continue;
-        if (show) {
-            button->setMinimumSize(0, 0);
-            button->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-            button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        } else {
-            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-            button->setFixedSize(kSmallButton);
+    for (QToolBar* bar : {m_toolBar, m_printBar}) {
+        if (!bar) continue;
+        bar->setToolButtonStyle(show ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+        bar->setIconSize(QSize(16, 16));
+        for (QToolButton* button : bar->findChildren<QToolButton*>()) {
+            // The tool bar's own extension arrow keeps its size.
+            if (button->parent() != bar || button->objectName() == QLatin1String("qt_toolbar_ext_button"))
+                continue;
+            if (show) {
+                button->setMinimumSize(0, 0);
+                button->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+                button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+            } else {
+                button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+                button->setFixedSize(kSmallButton);
+            }
         }
     }
 }

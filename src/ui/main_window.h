@@ -12,6 +12,7 @@ class MainCommands;
 class MaterialsView;
 class OptimizeCommands;
 class PartsPage;
+class PrintCommands;
 class QLabel;
 class QMenu;
 class QProgressBar;
@@ -41,10 +42,12 @@ public:
 
     // The commands by id: jobs, import, save, deletePlan, exit, undo, redo, units0..units2,
     // strategy0..strategy3, optimize, batch, offcuts, edging, filter, restorePlans, clearSelected, clearAll,
-    // cancel, helpFile, about, viewDxf, dxf, openPartDxf, openSheetDxf.
+    // cancel, helpFile, about, viewDxf, dxf, openPartDxf, openSheetDxf; print, summary, labels, onePlan,
+    // reports, assembly, cabinets.
     QAction* action(const QString& id) const { return m_actions.value(id); }
     MainCommands& commands() const { return m_commands; }
     QToolBar* mainToolBar() const { return m_toolBar; }
+    QToolBar* printToolBar() const { return m_printBar; }
     StrategyPanel* strategyPanel() const { return m_strategy; }
     StatisticsPanel* statistics() const { return m_statistics; }
     MaterialsView* materialsView() const { return m_materials; }
@@ -91,6 +94,12 @@ private:
     // The Edit menu's Undo and Redo, made again when the language changes (their texts lead with the word).
     void createUndoActions();
     void createToolBar();
+    // The printing commands (main_window_print.cpp).
+    void createPrintActions();
+    void addPrintCommands(QMenu* menu, QToolBar* toolBar);
+    void createPrintToolBar();
+    void updatePrintCommands(bool idle, bool hasLines, bool hasJob);
+    PrintCommands& printCommands();
     QWidget* createLayoutPage();
     void createStatusBar();
     void connectSession();
@@ -113,6 +122,7 @@ private:
     OptimizeCommands& m_optimizer;
     QHash<QString, QAction*> m_actions;
     QToolBar* m_toolBar = nullptr;
+    QToolBar* m_printBar = nullptr; // the printing commands, on a second row
     QMenu* m_editMenu = nullptr;
     QTabWidget* m_pages = nullptr;
     QWidget* m_layoutPage = nullptr;
@@ -132,4 +142,5 @@ private:
     // The Clear dialog's boxes as the user left them.
     bool m_clearFilter = true;
     bool m_clearSelection = true;
+    PrintCommands* m_print = nullptr;
 };

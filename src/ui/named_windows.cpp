@@ -11,6 +11,7 @@
 #include "ui/main_window.h"
 #include "ui/nest_view.h"
 #include "ui/part_cell_dialogs.h"
+#include "ui/print_dialogs.h"
 
 #include "core/prompter.h"
 #include "data/data_folder.h"
@@ -19,6 +20,7 @@
 #include "session/app_startup.h"
 #include "session/filter_window_state.h"
 #include "session/main_commands.h"
+#include "session/print_commands.h"
 #include "session/session.h"
 
 #include <QCoreApplication>
@@ -56,6 +58,20 @@ QWidget* databaseChooser(MainWindow& window) {
     const QStringList names = ListDatabases(app.folder().path());
     const int current = int(names.indexOf(QFileInfo(app.database().databasePath()).completeBaseName()));
     return new ChangeDatabaseDialog(names, qMax(0, current), &window);
+}
+
+// The print preview over the cut plans of every line with a result (the parts list without one).
+QWidget* previewWindow(MainWindow& w) {
+    AppStartup& app = w.commands().app();
+    PrintCommands print(app.session(), app.prompter(), app.folder());
+    const MaterialsList& list = app.session().materialsList();
+    std::vector<int> lines;
+    for (int i = 0; i < list.count(); ++i)
+        if (list.at(i).checked) lines.push_back(i);
+    std::optional<PrintDocument> document = lines.empty() ? std::nullopt : print.CutPlans(lines, false);
+    if (!document) return nullptr;
+    auto* preview = new ReportPreview(*document, &w);
+    return preview;
 }
 
 } // namespace
@@ -127,6 +143,16 @@ const std::vector<NamedWindow>& NamedWindows() {
              return window;
          }},
         {QStringLiteral("clear"), [](MainWindow& w) -> QWidget* { return new ClearDialog(true, true, &w); }},
+        {QStringLiteral("printlayout"),
+         [](MainWindow& w) -> QWidget* {
+             AppStartup& app = w.commands().app();
+             return new PrintLayoutDialog(app.session().materialsList(), int(app.data().lengthUnit()), &w);
+         }},
+        {QStringLiteral("summary"), [](MainWindow& w) -> QWidget* { return new SummaryDialog(&w); }},
+        {QStringLiteral("assembly"), [](MainWindow& w) -> QWidget* { return new AssemblyDialog(&w); }},
+        {QStringLiteral("cabinetlabels"),
+         [](MainWindow& w) -> QWidget* { return new CabinetLabelsDialog(&w); }},
+        {QStringLiteral("preview"), previewWindow},
     };
     return windows;
 }

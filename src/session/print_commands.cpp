@@ -1,0 +1,217 @@
+// The printing commands of the main window.
+#include "session/print_commands.h"
+
+#include "core/prompter.h"
+#include "data/data_folder.h"
+#include "data/data_module.h"
+#include "data/part_model.h"
+#include "data/settings.h"
+#include "data/setup_config.h"
+#include "reports/labels.h"
+#include "reports/report_context.h"
+#include "session/session.h"
+
+#include <QDir>
+
+#include <memory>
+
+namespace {
+
+template <typename Document>
+PrintDocument Wrap(const QString& title, const QPageSize& size, Document document) {
+    auto shared = std::make_shared<Document>(std::move(document));
+    return {title, size,
+            [shared](QPagedPaintDevice& device, QString* error) { return shared->render(device, error); }};
+}
+
+PrintDocument FromLayout(const QString& title, ReportLayout layout) {
+    const QPageSize size = ReportPageSize(layout.paper());
+    return Wrap(title, size, std::move(layout));
+}
+
+} // namespace
+
+bool PrintDocument::writePdf(const QString& path, QString* error) const {
+    return WritePdfFile(path, pageSize, title, render, error);
+}
+
+PrintCommands::PrintCommands(Session& session, Prompter& prompter, const DataFolder& folder)
+    : m_session(session), m_prompter(prompter), m_folder(folder) {
+    InstallReportFontStandIns();
+}
+
+void PrintCommands::tell(const char* text) {
+    m_message = m_session.translator() ? m_session.translator()(QString::fromLatin1(text))
+                                       : QString::fromLatin1(text);
+    m_prompter.inform(m_message);
+}
+
+bool PrintCommands::haveMaterial() {
+    if (m_session.materialsList().current()) return true;
+    tell(print_text::kNoRecords);
+    return false;
+}
+
+const LabelTemplate& PrintCommands::labelTemplate() const {
+    SetupConfig config = DefaultSetupConfig();
+    ReadSetupConfig(m_folder.configPath(), config, nullptr);
+    return LabelTemplateOf(m_session.data(), config.brantel);
+}
+
+std::optional<PrintDocument> PrintCommands::CutPlans(const std::vector<int>& lines, bool showCuts) {
+    m_message.clear();
+    if (!haveMaterial()) return std::nullopt;
+    if (lines.empty()) {
+        tell(print_text::kNothingToDo);
+        return std::nullopt;
+    }
+    const MaterialsList& list = m_session.materialsList();
+    std::vector<const TMaterial*> materials;
+    for (const int line : lines)
+        if (line >= 0 && line < list.count()) materials.push_back(&list.at(line));
+    const Translator& t = m_session.translator();
+    const PrintTables tables = FillPrintTables(materials, PrintTableOptionsOf(m_session.data(), t));
+    QString error;
+    std::optional<ReportLayout> layout = CutPlanReport(ReportContextOf(m_session.data(), t), tables,
+                                                       CutPlanOptionsOf(m_session.data(), showCuts), &error);
+    if (!layout) {
+        // A plan that cannot be prepared says why and is not shown.
+        m_message = error.isEmpty() ? QString::fromLatin1(print_text::kNoRecords) : error;
+        m_prompter.inform(m_message);
+        return std::nullopt;
+    }
+    return FromLayout(QStringLiteral("CutPlan"), std::move(*layout));
+}
+
+std::vector<PrintDocument> PrintCommands::Summary(bool material, bool edging, bool hardware) {
+    m_message.clear();
+    std::vector<PrintDocument> out;
+    if (!material && !edging && !hardware) {
+        tell(print_text::kNothingToDo);
+        return out;
+    }
+    if (!haveMaterial()) return out;
+    const Translator& t = m_session.translator();
+    const ReportContext context = ReportContextOf(m_session.data(), t);
+    const MaterialsList& list = m_session.materialsList();
+    std::vector<const TMaterial*> materials;
+    for (int i = 0; i < list.count(); ++i)
+        materials.push_back(&list.at(i));
+    EdgingList& edgings = m_session.edgingList();
+    const std::vector<SummaryRow> rows = BuildSummaryRows(materials, 0, &edgings);
+    if (material)
+        if (std::optional<ReportLayout> l = SummaryReport(context, rows))
+            out.push_back(FromLayout(QStringLiteral("Summary"), std::move(*l)));
+    if (edging)
+        if (std::optional<ReportLayout> l =
+                EdgingSummaryReport(context, edgings.FillEdgingSummary(context.squareFeet, context.unit)))
+            out.push_back(FromLayout(QStringLiteral("Edging Summary"), std::move(*l)));
+    if (hardware) {
+        std::vector<HardwareRow> hw;
+        if (ReadHardwareSummary(context, hw))
+            if (std::optional<ReportLayout> l = HardwareReport(context, hw))
+                out.push_back(FromLayout(QStringLiteral("Hardware Summary"), std::move(*l)));
+    }
+    return out;
+}
+
+std::optional<PrintDocument> PrintCommands::Labels() {
+    m_message.clear();
+    if (!haveMaterial()) return std::nullopt;
+    const LabelTemplate& t = labelTemplate();
+    const Translator& tr = m_session.translator();
+    int skip = 0;
+    {
+        PromptCaption caption(m_prompter, tr ? tr(QString::fromLatin1(label_text::kSkipCaption))
+                                             : QString::fromLatin1(label_text::kSkipCaption));
+        const std::optional<QString> typed =
+            m_prompter.askText(QString::fromLatin1(label_text::kSkipPrompt), QStringLiteral("0"));
+        skip = ClampLabelSkip(typed.value_or(QStringLiteral("0")), t);
+    }
+    const MaterialsList& list = m_session.materialsList();
+    std::vector<const TMaterial*> materials;
+    for (int i = 0; i < list.count(); ++i)
+        materials.push_back(&list.at(i));
+    // A label for every piece cut: every sheet, also those the layout list shows once for a run of
+    // identical plans.
+    PrintTableOptions options = PrintTableOptionsOf(m_session.data(), tr);
+    options.thumbNails = 2;
+    PrintTables tables = FillPrintTables(materials, options, skip);
+    const int count = int(tables.pieces.size()) - skip;
+    const ReportContext context = ReportContextOf(m_session.data(), tr);
+    PartLabels labels(t, std::move(tables.pieces), context.fontFamily);
+    m_message = QString::fromLatin1(label_text::kSkipped).arg(skip).arg(count);
+    m_prompter.inform(m_message);
+    return Wrap(QStringLiteral("Labels"), ReportPageSize(t.paper), std::move(labels));
+}
+
+std::optional<PrintDocument> PrintCommands::OnePlan(const TMaterial* material, const tFreeRect* sheet,
+                                                    int repeat) {
+    m_message.clear();
+    if (!material || !sheet) {
+        tell(print_text::kNoRecords);
+        return std::nullopt;
+    }
+    const LabelTemplate& t = labelTemplate();
+    const Translator& tr = m_session.translator();
+    PrintTables tables = FillOnePlan(*material, *sheet, repeat, PrintTableOptionsOf(m_session.data(), tr));
+    if (tables.pieces.empty()) {
+        tell(print_text::kNoRecords);
+        return std::nullopt;
+    }
+    PartLabels labels(t, std::move(tables.pieces), ReportContextOf(m_session.data(), tr).fontFamily);
+    return Wrap(QStringLiteral("Labels"), ReportPageSize(t.paper), std::move(labels));
+}
+
+std::vector<PrintDocument> PrintCommands::Reports(const std::vector<int>& lines, bool showCuts) {
+    m_message.clear();
+    std::vector<PrintDocument> out;
+    const Settings& s = m_session.data().settings();
+    if (m_session.materialsList().current()) {
+        if (s.get<"BatchLayout">() && !lines.empty())
+            if (std::optional<PrintDocument> d = CutPlans(lines, showCuts)) out.push_back(std::move(*d));
+        if (s.get<"BatchSummary">())
+            for (PrintDocument& d : Summary(true, false, false))
+                out.push_back(std::move(d));
+        if (s.get<"BatchLabels">())
+            if (std::optional<PrintDocument> d = Labels()) out.push_back(std::move(*d));
+    }
+    const Translator& tr = m_session.translator();
+    const ReportContext context = ReportContextOf(m_session.data(), tr);
+    if (s.get<"BatchParts">())
+        if (std::optional<ReportLayout> l = PartsReport(context, m_session.parts()))
+            out.push_back(FromLayout(QStringLiteral("Parts"), std::move(*l)));
+    if (s.get<"BatchMaterials">())
+        if (std::optional<ReportLayout> l = MaterialsReport(context))
+            out.push_back(FromLayout(QStringLiteral("Materials"), std::move(*l)));
+    return out;
+}
+
+std::optional<PrintDocument> PrintCommands::Assembly(int sections) {
+    m_message.clear();
+    QString error;
+    std::optional<ReportLayout> layout =
+        AssemblyReport(ReportContextOf(m_session.data(), m_session.translator()), sections, &error);
+    if (!layout) {
+        m_message = error.isEmpty() ? QString::fromLatin1(print_text::kNoRecords) : error;
+        m_prompter.inform(m_message);
+        return std::nullopt;
+    }
+    return FromLayout(QStringLiteral("Assembly"), std::move(*layout));
+}
+
+std::optional<PrintDocument> PrintCommands::CabinetLabels(bool withoutDoors) {
+    m_message.clear();
+    const ReportContext context = ReportContextOf(m_session.data(), m_session.translator());
+    std::vector<CabinetLabel> labels;
+    QString error;
+    if (!ReadCabinetLabels(context.db, context.projectId, context.unit, withoutDoors,
+                           QDir(m_folder.path()).filePath(QStringLiteral("Library")), labels, &error) ||
+        labels.empty()) {
+        m_message = error.isEmpty() ? QString::fromLatin1(print_text::kNoRecords) : error;
+        m_prompter.inform(m_message);
+        return std::nullopt;
+    }
+    ::CabinetLabels document(context.paper, std::move(labels), context.unit, context.fontFamily);
+    return Wrap(QStringLiteral("Cabinet Labels"), ReportPageSize(context.paper), std::move(document));
+}
