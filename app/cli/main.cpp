@@ -45,6 +45,7 @@ const Entry kCommands[] = {
     {&kPartsCommand, PartsCommand},
     {&kDxfCommand, DxfCommand},
     {&kSwitchesCommand, SwitchesCommand},
+    {&kSettingsCommand, SettingsCommand},
 };
 
 QString overview() {
