@@ -413,6 +413,8 @@ void OptionsEditor::buildControls() {
             control.source = ControlSource::Setting;
             control.index = column;
             control.caption = latin1(place.boxText.empty() ? setting.caption : place.boxText);
+            if (!place.boxText.empty() && place.boxText != setting.caption)
+                control.label = latin1(setting.caption);
             switch (setting.type) {
             case SettingType::Real:
                 control.kind = ControlKind::Length;
@@ -436,6 +438,7 @@ void OptionsEditor::buildControls() {
                 control.source = ControlSource::SetupConfig;
                 control.index = int(setup.key);
                 control.caption = latin1(place.boxText.empty() ? setup.caption : place.boxText);
+                if (!place.boxText.empty()) control.label = latin1(setup.caption);
                 control.kind = setup.key == SetupKey::CamProgram ? ControlKind::Text : ControlKind::Flag;
             }
         }

@@ -56,6 +56,9 @@ inline constexpr char kClickToChange[] = "Click to Change";
 inline constexpr char kShowFirstDxfGroup[] = "Show 1st DXF Group";
 inline constexpr char kShowSecondDxfGroup[] = "Show 2nd DXF Group";
 inline constexpr char kDxfGroup[] = "DXF Group";
+inline constexpr char kActive[] = "Active";
+inline constexpr char kMenuItem[] = "&Options";
+inline constexpr char kMenuHint[] = "The settings and the machining rules";
 } // namespace options_window_text
 
 enum class EditorPage { MainOptions, CncGlobals, CncRules, DrawerSystems, PartRotation };
@@ -107,6 +110,7 @@ enum class SetupKey { ListDbNames, CamProgram, DxfTwice, DxfCount };
 struct EditorControl {
     QString name;
     QString caption; // the label beside the box, or a check box's own text
+    QString label;   // a main option's label beside its check box; empty when none
     ControlKind kind = ControlKind::Text;
     EditorPage page = EditorPage::MainOptions;
     QString subPage;     // empty on pages without sub-pages

@@ -69,6 +69,9 @@ std::vector<const char*> Gather() {
         options_window_text::kShowFirstDxfGroup,
         options_window_text::kShowSecondDxfGroup,
         options_window_text::kDxfGroup,
+        options_window_text::kActive,
+        options_window_text::kMenuItem,
+        options_window_text::kMenuHint,
         // Dialog buttons.
         prompt_text::kYes,
         prompt_text::kNo,

@@ -98,6 +98,8 @@ private:
     void openHelpFile();
     void showAbout();
     void showEdging();
+    // The Rules window of the settings and machining rules.
+    void showOptions();
 
     MainCommands& m_commands;
     OptimizeCommands& m_optimizer;

@@ -10,6 +10,7 @@
 #include "ui/layout_view.h"
 #include "ui/main_window.h"
 #include "ui/nest_view.h"
+#include "ui/options_window.h"
 #include "ui/part_cell_dialogs.h"
 
 #include "core/prompter.h"
@@ -127,6 +128,24 @@ const std::vector<NamedWindow>& NamedWindows() {
              return window;
          }},
         {QStringLiteral("clear"), [](MainWindow& w) -> QWidget* { return new ClearDialog(true, true, &w); }},
+        OptionsNamedWindow({}),
+        OptionsNamedWindow(QStringLiteral("main")),
+        OptionsNamedWindow(QStringLiteral("switches")),
+        OptionsNamedWindow(QStringLiteral("layers")),
+        OptionsNamedWindow(QStringLiteral("labels")),
+        OptionsNamedWindow(QStringLiteral("colors")),
+        OptionsNamedWindow(QStringLiteral("general")),
+        OptionsNamedWindow(QStringLiteral("holes")),
+        OptionsNamedWindow(QStringLiteral("doors")),
+        OptionsNamedWindow(QStringLiteral("connectors")),
+        OptionsNamedWindow(QStringLiteral("sides")),
+        OptionsNamedWindow(QStringLiteral("fronts")),
+        OptionsNamedWindow(QStringLiteral("backs")),
+        OptionsNamedWindow(QStringLiteral("bottoms")),
+        OptionsNamedWindow(QStringLiteral("joinery")),
+        OptionsNamedWindow(QStringLiteral("slides")),
+        OptionsNamedWindow(QStringLiteral("drawerlayers")),
+        OptionsNamedWindow(QStringLiteral("rotation")),
     };
     return windows;
 }
