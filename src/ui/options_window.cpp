@@ -376,9 +376,12 @@ QWidget* OptionsWindow::buildGroup(int groupIndex, QWidget* parent) {
     }
 
     // A long group (layer names, rotations) runs in several columns of form rows.
-    constexpr int kRowsPerColumn = 13;
-    const int formColumns =
-        controls.size() > 16 ? int((controls.size() + kRowsPerColumn - 1) / kRowsPerColumn) : 1;
+    const bool nameRows = first.source == ControlSource::GlobalLayer ||
+                          first.source == ControlSource::DrawerLayer ||
+                          first.source == ControlSource::Rotation;
+    // The drawer layers' long captions take two columns, the others three.
+    const int kRowsPerColumn = first.source == ControlSource::DrawerLayer ? 14 : 13;
+    const int formColumns = nameRows ? int((controls.size() + kRowsPerColumn - 1) / kRowsPerColumn) : 1;
     auto* grid = formColumns > 1 ? new QGridLayout(box) : nullptr;
     QFormLayout* form = nullptr;
     if (!grid) form = new QFormLayout(box);
