@@ -16,6 +16,7 @@
 #include "rules/dxf_data.h"
 #include "session/dxf_export.h"
 #include "session/filter_window_state.h"
+#include "session/joinery_editor.h"
 #include "session/layout_page.h"
 #include "session/main_commands.h"
 #include "session/options_editor.h"
@@ -33,6 +34,11 @@ template <std::size_t N> void Add(std::vector<const char*>& texts, const char* c
 
 std::vector<const char*> Gather() {
     std::vector<const char*> texts = {
+        // The joinery dialog.
+        joinery_text::kCaption,
+        joinery_text::kStepName,
+        joinery_text::kNoPart,
+        joinery_text::kNotACabinet,
         // The options editor.
         options_text::kCaption,
         options_text::kCloneRuleCaption,
