@@ -6,6 +6,7 @@
 #include "ui/filter_window.h"
 #include "ui/import_dialog.h"
 #include "ui/jobs_dialog.h"
+#include "ui/joinery_dialog.h"
 #include "ui/layout_panel.h"
 #include "ui/layout_view.h"
 #include "ui/main_window.h"
@@ -128,6 +129,12 @@ const std::vector<NamedWindow>& NamedWindows() {
              return window;
          }},
         {QStringLiteral("clear"), [](MainWindow& w) -> QWidget* { return new ClearDialog(true, true, &w); }},
+        {QStringLiteral("joinery"),
+         [](MainWindow& w) -> QWidget* {
+             auto* dialog = new JoineryDialog(w.commands().app().session(), &w);
+             dialog->load();
+             return dialog;
+         }},
         OptionsNamedWindow({}),
         OptionsNamedWindow(QStringLiteral("main")),
         OptionsNamedWindow(QStringLiteral("switches")),
