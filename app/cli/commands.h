@@ -49,6 +49,9 @@ extern const CliCommand kDxfCommand;
 int DxfCommand(const QStringList& args);
 extern const CliCommand kSwitchesCommand;
 int SwitchesCommand(const QStringList& args);
+// settings: the main options of the options editor by control name.
+extern const CliCommand kSettingsCommand;
+int SettingsCommand(const QStringList& args);
 extern const CliCommand kPlansCommand;
 int PlansCommand(const QStringList& args);
 // sheets list|add, offcuts add, edgings add: the stock, entered as the grids enter it.

@@ -49,6 +49,7 @@ const Entry kCommands[] = {
     {&kLabelsCommand, LabelsCommand},
     {&kCsvLayoutsCommand, CsvLayoutsCommand},
     {&kCsvExportCommand, CsvExportCommand},
+    {&kSettingsCommand, SettingsCommand},
 };
 
 QString overview() {

@@ -274,6 +274,8 @@ bool PartModel::beforePost(Record& r, QString&) {
             r[Thickness] = PartThicknessText(material->thickness);
         }
     }
+    // Reports and labels group by the cabinet number as a whole number: it follows the cabinet text.
+    r[CabNum] = integer(r, Cabinet);
     r[TH] = ReadStorageLength(text(r, Thickness));
     r[WD] = ReadStorageLength(text(r, Width));
     r[HT] = ReadStorageLength(text(r, Length));

@@ -4,27 +4,56 @@
 #include "core/units.h"
 #include "rules/item_string.h"
 
-std::optional<double> readEditorLength(TExprEval& eval, LengthUnit unit, const QString& text) {
+std::optional<double> readEditorLength(TExprEval& eval, LengthUnit unit, const QString& text,
+                                       QString* message) {
     QString typed = text;
     typed.remove(u'~');
     typed.remove(QLatin1String("mm"));
     typed.replace(u',', u'.');
     typed = typed.trimmed();
     if (unit == FractionalInches && !typed.contains(u'"')) typed += u'"';
-    QString message;
+    QString why;
     double mm = 0;
-    if (!ParseLength(eval, unit, typed, message, mm)) return std::nullopt;
+    if (!ParseLength(eval, unit, typed, why, mm)) {
+        if (message) *message = why;
+        return std::nullopt;
+    }
     return mm;
 }
 
-QString normaliseEditorList(TExprEval& eval, LengthUnit unit, const QString& text) {
+namespace {
+
+// The items of a typed list as the normalising reads them.
+QStringList typedListItems(const QString& text) {
     QString marked = text;
     marked.replace(u' ', u'_');
     QStringList items;
-    for (QString item : splitItems(marked.toLower(), Splitting::Lenient)) {
+    for (QString item : splitItems(marked.toLower(), Splitting::Lenient))
         // Trimmed, so that a code typed after ", " is still a code.
-        item = item.replace(u'_', u' ').trimmed();
-        if (item.size() > 1 && item.startsWith(u'c'))
+        items.append(item.replace(u'_', u' ').trimmed());
+    return items;
+}
+
+bool isListCode(const QString& item) {
+    return item.size() > 1 && item.startsWith(u'c');
+}
+
+} // namespace
+
+QString editorListError(TExprEval& eval, LengthUnit unit, const QString& text) {
+    for (const QString& item : typedListItems(text)) {
+        if (item.isEmpty() || isListCode(item)) continue;
+        QString message;
+        if (!readEditorLength(eval, unit, item, &message))
+            return message.isEmpty() ? QStringLiteral("\"%1\" is not a length").arg(item) : message;
+    }
+    return {};
+}
+
+QString normaliseEditorList(TExprEval& eval, LengthUnit unit, const QString& text) {
+    QStringList items;
+    for (const QString& item : typedListItems(text)) {
+        if (isListCode(item))
             items.append(item);
         else
             items.append(formatItemNumber(readEditorLength(eval, unit, item).value_or(0.0)));

@@ -21,8 +21,10 @@
 #include "session/dxf_commands.h"
 #include "session/dxf_export.h"
 #include "session/filter_window_state.h"
+#include "session/joinery_editor.h"
 #include "session/layout_page.h"
 #include "session/main_commands.h"
+#include "session/options_editor.h"
 #include "session/part_bulk_changes.h"
 #include "session/parts_page_commands.h"
 #include "session/print_commands.h"
@@ -38,6 +40,50 @@ template <std::size_t N> void Add(std::vector<const char*>& texts, const char* c
 
 std::vector<const char*> Gather() {
     std::vector<const char*> texts = {
+        // The joinery dialog.
+        joinery_text::kCaption,
+        joinery_text::kStepName,
+        joinery_text::kNoPart,
+        joinery_text::kNotACabinet,
+        // The options editor.
+        options_text::kCaption,
+        options_text::kCloneRuleCaption,
+        options_text::kCloneRulePrompt,
+        options_text::kCloneDrawerCaption,
+        options_text::kCloneDrawerPrompt,
+        options_text::kCloneFlagCaption,
+        options_text::kCloneFlagPrompt,
+        options_text::kFlagSetLabel,
+        options_text::kNameTaken,
+        options_text::kLastFlagSet,
+        options_text::kDeleteFlagSet,
+        options_text::kResetCaption,
+        options_text::kResetDrawer,
+        options_text::kSaveChangedSet,
+        options_text::kNotWholeNumber,
+        options_text::kNotInList,
+        options_text::kRuleNotFound,
+        options_text::kDrawerNotFound,
+        options_window_text::kSaveOptions,
+        options_window_text::kSaveGlobals,
+        options_window_text::kSaveRules,
+        options_window_text::kSaveDetails,
+        options_window_text::kSaveRotation,
+        options_window_text::kCloneSet,
+        options_window_text::kDeleteSet,
+        options_window_text::kClose,
+        options_window_text::kResetDrawer,
+        options_window_text::kRuleSet,
+        options_window_text::kDetailSet,
+        options_window_text::kRotationSet,
+        options_window_text::kHelp,
+        options_window_text::kClickToChange,
+        options_window_text::kShowFirstDxfGroup,
+        options_window_text::kShowSecondDxfGroup,
+        options_window_text::kDxfGroup,
+        options_window_text::kActive,
+        options_window_text::kMenuItem,
+        options_window_text::kMenuHint,
         // Dialog buttons.
         prompt_text::kYes,
         prompt_text::kNo,

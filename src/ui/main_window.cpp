@@ -24,6 +24,7 @@
 #include "session/main_commands.h"
 #include "session/optimize_commands.h"
 #include "session/session.h"
+#include "ui/options_window.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -208,6 +209,9 @@ void MainWindow::createActions() {
         makeAction(QStringLiteral("filter"), QLatin1String(filter_window_text::kMenuItem),
                    QKeySequence(Qt::CTRL | Qt::Key_F), QLatin1String(filter_window_text::kMenuHint));
     connect(filter, &QAction::triggered, this, &MainWindow::showFilterWindow);
+    QAction* options = makeAction(QStringLiteral("options"), QLatin1String(options_window_text::kMenuItem),
+                                  {}, QLatin1String(options_window_text::kMenuHint));
+    connect(options, &QAction::triggered, this, &MainWindow::showOptions);
     makeAction(QStringLiteral("restorePlans"), tr("Restore Plans"), {},
                tr("Optimize every material with its stored plan"));
     makeAction(QStringLiteral("clearSelected"), tr("Clear Selected"), {},
@@ -290,6 +294,7 @@ void MainWindow::createMenus() {
     edit->addAction(action(QStringLiteral("edging")));
     createUndoActions();
     edit->addAction(action(QStringLiteral("filter")));
+    edit->addAction(action(QStringLiteral("options")));
     QMenu* units = menuBar()->addMenu(tr("&Units"));
     units->setObjectName(QStringLiteral("UnitsMenu"));
     for (int i = 0; i < 3; ++i)
@@ -541,6 +546,7 @@ void MainWindow::updateCommands() {
     action(QStringLiteral("clearAll"))->setEnabled(idle && hasJob);
     action(QStringLiteral("offcuts"))->setEnabled(idle);
     action(QStringLiteral("edging"))->setEnabled(idle);
+    action(QStringLiteral("options"))->setEnabled(idle && m_commands.app().hasMachiningData());
     Session& session = m_commands.app().session();
     const bool mayUndo = idle && !session.busy();
     action(QStringLiteral("undo"))->setEnabled(mayUndo && session.undo().stack().canUndo());
@@ -706,6 +712,18 @@ void MainWindow::showEdging() {
         EdgingWindow window(m_commands.app().session(), EdgingWindow::Mode::Edit, this);
         if (window.load()) window.exec();
     });
+}
+
+void MainWindow::showOptions() {
+    AppStartup& app = m_commands.app();
+    if (!app.hasMachiningData() || app.session().busy()) return;
+    OptionsEditor editor(app.data(), app.machining(), &app.jobs());
+    editor.setTranslator(app.session().translator());
+    editor.prepare();
+    OptionsWindow window(editor, app.folder().path() + QStringLiteral("/Graphics"), this);
+    window.exec();
+    // The layout view shows what the saved options and rules now say.
+    refreshTexts();
 }
 
 void MainWindow::showFilterWindow() {

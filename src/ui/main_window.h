@@ -117,6 +117,8 @@ private:
     void exportDxf();
     void openPartDxf();
     void openSheetDxf();
+    // The Rules window of the settings and machining rules.
+    void showOptions();
 
     MainCommands& m_commands;
     OptimizeCommands& m_optimizer;

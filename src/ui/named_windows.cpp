@@ -6,10 +6,12 @@
 #include "ui/filter_window.h"
 #include "ui/import_dialog.h"
 #include "ui/jobs_dialog.h"
+#include "ui/joinery_dialog.h"
 #include "ui/layout_panel.h"
 #include "ui/layout_view.h"
 #include "ui/main_window.h"
 #include "ui/nest_view.h"
+#include "ui/options_window.h"
 #include "ui/part_cell_dialogs.h"
 #include "ui/print_dialogs.h"
 
@@ -153,6 +155,30 @@ const std::vector<NamedWindow>& NamedWindows() {
         {QStringLiteral("cabinetlabels"),
          [](MainWindow& w) -> QWidget* { return new CabinetLabelsDialog(&w); }},
         {QStringLiteral("preview"), previewWindow},
+        {QStringLiteral("joinery"),
+         [](MainWindow& w) -> QWidget* {
+             auto* dialog = new JoineryDialog(w.commands().app().session(), &w);
+             dialog->load();
+             return dialog;
+         }},
+        OptionsNamedWindow({}),
+        OptionsNamedWindow(QStringLiteral("main")),
+        OptionsNamedWindow(QStringLiteral("switches")),
+        OptionsNamedWindow(QStringLiteral("layers")),
+        OptionsNamedWindow(QStringLiteral("labels")),
+        OptionsNamedWindow(QStringLiteral("colors")),
+        OptionsNamedWindow(QStringLiteral("general")),
+        OptionsNamedWindow(QStringLiteral("holes")),
+        OptionsNamedWindow(QStringLiteral("doors")),
+        OptionsNamedWindow(QStringLiteral("connectors")),
+        OptionsNamedWindow(QStringLiteral("sides")),
+        OptionsNamedWindow(QStringLiteral("fronts")),
+        OptionsNamedWindow(QStringLiteral("backs")),
+        OptionsNamedWindow(QStringLiteral("bottoms")),
+        OptionsNamedWindow(QStringLiteral("joinery")),
+        OptionsNamedWindow(QStringLiteral("slides")),
+        OptionsNamedWindow(QStringLiteral("drawerlayers")),
+        OptionsNamedWindow(QStringLiteral("rotation")),
     };
     return windows;
 }

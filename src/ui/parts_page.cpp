@@ -1,5 +1,6 @@
 // The Parts page: its three grids, their tool bars and counts.
 #include "ui/parts_page.h"
+#include "ui/joinery_dialog.h"
 
 #include "ui/edge_part_dialog.h"
 #include "ui/grid_view.h"
@@ -117,7 +118,12 @@ PartsPage::PartsPage(MainCommands& commands, QWidget* parent)
             &PartsPage::clearRequested);
     partsBar->addSeparator();
     addButton(partsBar, "PartsPrintBtn", t::kPrint, t::kPrintPartsHint);
-    addButton(partsBar, "PartsJoineryBtn", t::kJoinery, t::kJoineryHint);
+    connect(addButton(partsBar, "PartsJoineryBtn", t::kJoinery, t::kJoineryHint), &QToolButton::clicked, this,
+            [this] {
+                JoineryDialog dialog(m_commands.session(), this);
+                if (dialog.load()) dialog.exec();
+                refresh();
+            });
 
     m_partsGrid = makeGrid(PageGrid::Parts, "PartsGrid", t::kPartsGridHint, kPartColumns);
     m_partsGrid->setAltList({QStringLiteral("Edging"), QStringLiteral("Rotation"), QString()});
@@ -395,9 +401,9 @@ void PartsPage::refresh() {
         const QSignalBlocker quiet(filter);
         filter->setChecked(m_commands.hideFiltered());
     }
-    // The printed lists and the joinery come with their own features.
+    // The printed lists come with their own feature.
     button(QStringLiteral("PartsPrintBtn"))->setEnabled(false);
-    button(QStringLiteral("PartsJoineryBtn"))->setEnabled(false);
+    button(QStringLiteral("PartsJoineryBtn"))->setEnabled(m_commands.canClone());
     button(QStringLiteral("SheetPrintBtn"))->setEnabled(false);
 
     m_partsCount->setText(QString::number(m_commands.count(PageGrid::Parts)));

@@ -88,9 +88,9 @@ TEST_F(PartsPageUiTest, EnteringThePageFocusesThePartsGridWithItsCountsShown) {
     EXPECT_EQ(page().findChild<QLabel*>("PartsCountLabel")->text(), "67");
     EXPECT_EQ(page().sheetGrid()->objectName(), "SheetGrid");
     EXPECT_EQ(page().offcutGrid()->objectName(), "PartialGrid");
-    // Print and Joinery wait for their features; Clone and Adjust need a part, which there is.
+    // Print waits for its feature; Clone, Adjust and Joinery need a part, which there is.
     EXPECT_FALSE(page().button("PartsPrintBtn")->isEnabled());
-    EXPECT_FALSE(page().button("PartsJoineryBtn")->isEnabled());
+    EXPECT_TRUE(page().button("PartsJoineryBtn")->isEnabled());
     EXPECT_TRUE(page().button("PartsCloneBtn")->isEnabled());
     EXPECT_TRUE(page().button("PartsAddBtn")->isEnabled());
     EXPECT_FALSE(page().button("PartsSaveBtn")->isEnabled());
