@@ -1,5 +1,6 @@
 #include "dxf/parts_list.h"
 
+#include "core/csv_field.h"
 #include "dxf/dxf_text.h"
 
 namespace {
@@ -11,15 +12,6 @@ QString text(const QString& value) {
 }
 
 } // namespace
-
-QString CsvField(const QString& value) {
-    const bool quoted =
-        value.contains(u',') || value.contains(u'"') || value.contains(u'\r') || value.contains(u'\n');
-    if (!quoted) return value;
-    QString field = value;
-    field.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return u'"' + field + u'"';
-}
 
 QString PartsListLine(const PartsListRow& row, LengthUnit unit) {
     QString partId = row.partId;

@@ -39,9 +39,6 @@ struct PartsListRow {
     QString code; // the part type's short code
 };
 
-// A field as RFC 4180 has it: in double quotes, its quotes doubled, when it holds a comma, a quote, a CR or
-// an LF; else as it is.
-QString CsvField(const QString& text);
 // The line of a row: PartID padded with zeros to four characters, lengths in the display unit, and a
 // stored "(null)" read as nothing.
 QString PartsListLine(const PartsListRow& row, LengthUnit unit);

@@ -1,6 +1,7 @@
 // CSV layouts and the CSV file of the job's parts.
 #include "reports/csv_export.h"
 
+#include "core/csv_field.h"
 #include "core/safe_name.h"
 #include "data/part_model.h"
 #include "data/sql_savepoint.h"
@@ -12,20 +13,11 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-QString CsvExportField(const QString& value) {
-    const bool needsQuotes = value.contains(QLatin1Char(',')) || value.contains(QLatin1Char('"')) ||
-                             value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r'));
-    if (!needsQuotes) return value;
-    QString quoted = value;
-    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
 QString CsvExportLine(const QStringList& values) {
     QStringList fields;
     fields.reserve(values.size());
     for (const QString& v : values)
-        fields << CsvExportField(v);
+        fields << CsvField(v);
     return fields.join(QLatin1Char(','));
 }
 

@@ -35,9 +35,6 @@ struct CsvLayout {
     std::vector<CsvColumn> columns;
 };
 
-// One field of a line as RFC 4180 wants it: quoted only when it holds a comma, a quote or a line break,
-// with its quotes doubled; any other text is written exactly as it is.
-QString CsvExportField(const QString& value);
 QString CsvExportLine(const QStringList& values);
 
 class CsvLayouts {

@@ -5,6 +5,7 @@
 #include "dxf_test_support.h"
 #include "test_cli_support.h"
 
+#include "core/csv_field.h"
 #include "data/connection.h"
 #include "dxf/export_paths.h"
 #include "dxf/parts_list.h"

@@ -1,5 +1,6 @@
 // "parts.csv": its header, each line's fields in order with lengths in the display unit, PartIDs padded,
 // stored nulls dropped, and RFC 4180 quoting, read back by a plain RFC 4180 reader.
+#include "core/csv_field.h"
 #include "dxf/parts_list.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // RFC 4180 fields: quoted only where they must be.
+#include "core/csv_field.h"
 #include "reports/csv_export.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ TEST(CsvFields, QuotedOnlyWhereNeeded) {
         {"Ü-ß", "Ü-ß"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CsvExportField(QString::fromUtf8(c.value)), QString::fromUtf8(c.written)) << c.value;
+        EXPECT_EQ(CsvField(QString::fromUtf8(c.value)), QString::fromUtf8(c.written)) << c.value;
     EXPECT_EQ(CsvExportLine({QStringLiteral("a"), QString(), QStringLiteral("b,c")}),
               QStringLiteral("a,,\"b,c\""));
     // A line whose first value is empty still starts with its (empty) field.
