@@ -1288,8 +1288,9 @@ bool OptionsEditor::ruleHolds(const EditorTagRule& rule) const {
 bool OptionsEditor::isEnabled(int control) const {
     const EditorControl& c = m_controls[control];
     if (c.group < 0) return true;
+    // An inactive group's drop-downs stay open: they show it by their colour (isTinted).
     const int active = m_groups[c.group].activeControl;
-    if (active >= 0 && active != control && m_values[active] != u"1") return false;
+    if (active >= 0 && active != control && !isDropDown(c) && m_values[active] != u"1") return false;
     for (const EditorTagRule& rule : m_tagRules) {
         if (rule.group != c.group || rule.boxes.contains(control)) continue;
         const bool follows = c.tag == rule.tag || (rule.dropDowns && isDropDown(c));

@@ -459,6 +459,12 @@ TEST_F(OptionsEditorTest, ActiveGroupsShowTheirLayerBoxesInTheLayersColour) {
         editor->setFlag(active, on);
         EXPECT_EQ(editor->isTinted(groupBox), on);
         EXPECT_EQ(editor->isTinted(pageBox), on);
+        // Its drop-downs stay open; the other boxes follow the active box.
+        EXPECT_TRUE(editor->isEnabled(groupBox));
+        EXPECT_EQ(editor->isEnabled(editor->groups()[group].controls.front() == active
+                                        ? editor->groups()[group].controls[1]
+                                        : editor->groups()[group].controls.front()),
+                  on);
         EXPECT_EQ(editor->isTinted(control("EditDrawerLayer2")), editor->isTinted(control("cbGroupLayer2")));
     }
     // Boxes that are no drop-downs keep the window's colour.

@@ -224,7 +224,8 @@ TEST_F(OptionsWindowTest, GroupsFollowTheirBoxesOnScreen) {
         QTest::mouseClick(active, Qt::LeftButton, {}, QPoint(5, active->height() / 2));
         EXPECT_EQ(layer->palette().color(QPalette::Base) == tint, active->isChecked());
         EXPECT_EQ(pageLayer->palette().color(QPalette::Base) == tint, active->isChecked());
-        EXPECT_EQ(layer->isEnabled(), active->isChecked());
+        EXPECT_TRUE(layer->isEnabled());
+        EXPECT_EQ(window->controlWidget("EditDrConstructDiameter")->isEnabled(), active->isChecked());
     }
     // Typing in the group's layer box fills the page's box key by key.
     if (!active->isChecked()) QTest::mouseClick(active, Qt::LeftButton, {}, QPoint(5, active->height() / 2));
