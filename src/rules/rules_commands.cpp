@@ -2,12 +2,13 @@
 
 #include "core/prompter.h"
 #include "rules/dxf_data.h"
+#include "rules/rules_texts.h"
 
 namespace {
 
-QString takenMessage(const char* label, const QString& name) {
-    return QStringLiteral("%1 '%2' has already been used. Please try again and pick a different name")
-        .arg(QLatin1String(label), name);
+QString takenMessage(const Translator& translate, const char* label, const QString& name) {
+    return QStringLiteral("%1 '%2' %3")
+        .arg(RulesText(translate, label), name, RulesText(translate, rules_text::kNameTaken));
 }
 
 SetCommandOutcome failed(TDxfData& data, Prompter& prompter) {
@@ -29,12 +30,13 @@ qsizetype indexOfId(const QList<NamedSet>& sets, int id) {
 
 // Refuses a taken or empty name with the page's message, else clones under the trimmed name.
 SetCommandOutcome cloneCommand(TDxfData& data, Prompter& prompter, const QString& typedName, SetTable table,
-                               const char* label, bool (TDxfData::*clone)(const QString&)) {
+                               const char* label, bool (TDxfData::*clone)(const QString&),
+                               const Translator& translate) {
     const QString name = typedName.trimmed();
     const std::optional<int> id = data.newIdentifierForName(table, name);
     if (!id) return failed(data, prompter);
     if (*id < 0 || name.isEmpty()) {
-        prompter.inform(takenMessage(label, name));
+        prompter.inform(takenMessage(translate, label, name));
         return SetCommandOutcome::Refused;
     }
     return (data.*clone)(name) ? SetCommandOutcome::Done : failed(data, prompter);
@@ -42,22 +44,24 @@ SetCommandOutcome cloneCommand(TDxfData& data, Prompter& prompter, const QString
 
 } // namespace
 
-SetCommandOutcome cloneRuleSetCommand(TDxfData& data, Prompter& prompter, const QString& typedName) {
-    return cloneCommand(data, prompter, typedName, SetTable::Rules, "Rule Name:", &TDxfData::cloneRuleSet);
+SetCommandOutcome cloneRuleSetCommand(TDxfData& data, Prompter& prompter, const QString& typedName,
+                                      const Translator& translate) {
+    return cloneCommand(data, prompter, typedName, SetTable::Rules, rules_text::kRuleNameLabel,
+                        &TDxfData::cloneRuleSet, translate);
 }
 
-SetCommandOutcome cloneDrawerSystemCommand(TDxfData& data, Prompter& prompter, const QString& typedName) {
-    return cloneCommand(data, prompter, typedName, SetTable::Drawers,
-                        "Drawer Name:", &TDxfData::cloneDrawerSystem);
+SetCommandOutcome cloneDrawerSystemCommand(TDxfData& data, Prompter& prompter, const QString& typedName,
+                                           const Translator& translate) {
+    return cloneCommand(data, prompter, typedName, SetTable::Drawers, rules_text::kDrawerNameLabel,
+                        &TDxfData::cloneDrawerSystem, translate);
 }
 
-SetCommandOutcome deleteRuleSetCommand(TDxfData& data, Prompter& prompter) {
+SetCommandOutcome deleteRuleSetCommand(TDxfData& data, Prompter& prompter, const Translator& translate) {
     if (data.ruleSetName() == QLatin1String(DefaultSetName)) {
-        prompter.inform(QStringLiteral("You cannot delete the default set"));
+        prompter.inform(RulesText(translate, rules_text::kCannotDeleteDefaultRule));
         return SetCommandOutcome::Refused;
     }
-    if (!prompter.confirm(QStringLiteral("Do you wish to delete the current Rule?")))
-        return SetCommandOutcome::Declined;
+    if (!prompter.confirm(RulesText(translate, rules_text::kDeleteRule))) return SetCommandOutcome::Declined;
     const int id = data.ruleSetId();
     const qsizetype index = indexOfId(data.ruleSetNames(), id);
     if (!data.deleteRuleSet(id)) return failed(data, prompter);
@@ -66,12 +70,12 @@ SetCommandOutcome deleteRuleSetCommand(TDxfData& data, Prompter& prompter) {
     return SetCommandOutcome::Done;
 }
 
-SetCommandOutcome deleteDrawerSystemCommand(TDxfData& data, Prompter& prompter) {
+SetCommandOutcome deleteDrawerSystemCommand(TDxfData& data, Prompter& prompter, const Translator& translate) {
     if (data.drawerSystemName() == QLatin1String(DefaultSetName)) {
-        prompter.inform(QStringLiteral("You cannot delete the 'default' Drawer Rule."));
+        prompter.inform(RulesText(translate, rules_text::kCannotDeleteDefaultDrawer));
         return SetCommandOutcome::Refused;
     }
-    if (!prompter.confirm(QStringLiteral("Do you wish to delete the current Drawer Rule?")))
+    if (!prompter.confirm(RulesText(translate, rules_text::kDeleteDrawer)))
         return SetCommandOutcome::Declined;
     const int id = data.drawerSystemId();
     const qsizetype index = indexOfId(data.drawerSystemNames(), id);

@@ -1,5 +1,7 @@
 #include "rules/rules_files.h"
 
+#include "rules/rules_texts.h"
+
 #include "core/units.h"
 #include "rules/drawer_system.h"
 #include "rules/editor_values.h"
@@ -149,15 +151,15 @@ bool mayExportSet(const QString& name) {
 }
 
 QString cannotExportRuleSetMessage() {
-    return QStringLiteral("Cannot Export Rules named - 'default'");
+    return QString::fromLatin1(rules_text::kCannotExportRules);
 }
 
 QString cannotExportDrawerSystemMessage() {
-    return QStringLiteral("Cannot Export Drawer System named - 'default'");
+    return QString::fromLatin1(rules_text::kCannotExportDrawer);
 }
 
 QString drawerFolderMismatchMessage() {
-    return QStringLiteral("The Import folder and the Drawer System name must match.");
+    return QString::fromLatin1(rules_text::kFolderMismatch);
 }
 
 TableRows ruleSetTableRows(const RuleSet& ruleSet, int id) {

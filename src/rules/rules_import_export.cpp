@@ -4,6 +4,7 @@
 #include "core/safe_name.h"
 #include "data/sql_savepoint.h"
 #include "rules/rules_folders.h"
+#include "rules/rules_texts.h"
 
 #include <QDir>
 #include <QSqlDatabase>
@@ -42,15 +43,12 @@ std::optional<TableRows> queryTableRows(const QSqlDatabase& db, const QString& s
 // A set's export folder is its name made safe as a file name, so two names can share one (x/y and x_y).
 // The set named exactly like the folder keeps it; another is refused rather than replace that set's files.
 // Returns the refusal, empty when the folder is the set's alone.
-QString sharedFolderRefusal(const QList<NamedSet>& sets, const NamedSet& set) {
+QString sharedFolderRefusal(const QList<NamedSet>& sets, const NamedSet& set, const Translator& translate) {
     const QString folder = safeFileName(set.name);
     if (folder == set.name) return {};
     for (const NamedSet& other : sets) {
         if (other.id == set.id || safeFileName(other.name) != folder) continue;
-        return QStringLiteral(
-                   "Cannot export \"%1\": its folder %2 would also be the folder of \"%3\". Rename "
-                   "one of them.")
-            .arg(set.name, folder, other.name);
+        return RulesText(translate, rules_text::kSharedFolder).arg(set.name, folder, other.name);
     }
     return {};
 }
@@ -105,11 +103,16 @@ const NamedSet* findByName(const QList<NamedSet>& sets, const QString& name) {
 
 // The set an import writes: an existing one of the folder's name (after the overwrite question) or a new one.
 ImportResult importTarget(TDxfData& data, Prompter& prompter, SetTable table, const QList<NamedSet>& sets,
-                          const QString& folderName, const QString& question) {
+                          const QString& folderName, const QString& question, const Translator& translate) {
     ImportResult result;
     result.outcome = ImportResult::Imported;
     if (const NamedSet* existing = findByName(sets, folderName)) {
-        if (!prompter.confirm(question.arg(folderName))) {
+        bool overwrite = false;
+        {
+            PromptCaption caption(prompter, RulesText(translate, rules_text::kOverWriteCaption));
+            overwrite = prompter.confirm(question.arg(folderName));
+        }
+        if (!overwrite) {
             result.outcome = ImportResult::Declined;
             return result;
         }
@@ -140,9 +143,9 @@ bool inTransaction(const QSqlDatabase& db, QString& error, const std::function<b
 } // namespace
 
 ExportResult exportRuleSet(TDxfData& data, const QString& dataFolder, const NamedSet& set, Prompter& prompter,
-                           bool exportAll) {
+                           bool exportAll, const Translator& translate) {
     if (!mayExportSet(set.name)) {
-        if (!exportAll) prompter.inform(cannotExportRuleSetMessage());
+        if (!exportAll) prompter.inform(RulesText(translate, rules_text::kCannotExportRules));
         return {ExportResult::Refused, {}, {}};
     }
     QString error;
@@ -150,7 +153,7 @@ ExportResult exportRuleSet(TDxfData& data, const QString& dataFolder, const Name
         queryTableRows(data.db(), QStringLiteral("SELECT * FROM [DxfGroup] WHERE [ID] = ?;"), set.id, error);
     if (!rows) return failed(prompter, error);
     if (rows->rows.isEmpty()) return {ExportResult::NoRow, {}, {}};
-    if (const QString refusal = sharedFolderRefusal(data.ruleSetNames(), set); !refusal.isEmpty())
+    if (const QString refusal = sharedFolderRefusal(data.ruleSetNames(), set, translate); !refusal.isEmpty())
         return failed(prompter, refusal);
     const FolderWrite write = writeRuleSetExport(dataFolder, set.name, *rows);
     if (write.status != FolderWrite::Written) return failed(prompter, write.message);
@@ -158,9 +161,9 @@ ExportResult exportRuleSet(TDxfData& data, const QString& dataFolder, const Name
 }
 
 ExportResult exportDrawerSystem(TDxfData& data, const QString& dataFolder, const NamedSet& set,
-                                Prompter& prompter, bool exportAll) {
+                                Prompter& prompter, bool exportAll, const Translator& translate) {
     if (!mayExportSet(set.name)) {
-        if (!exportAll) prompter.inform(cannotExportDrawerSystemMessage());
+        if (!exportAll) prompter.inform(RulesText(translate, rules_text::kCannotExportDrawer));
         return {ExportResult::Refused, {}, {}};
     }
     const QString statements[] = {
@@ -177,35 +180,38 @@ ExportResult exportDrawerSystem(TDxfData& data, const QString& dataFolder, const
         if (!rows) return failed(prompter, error);
         *targets[i] = *rows;
     }
-    if (const QString refusal = sharedFolderRefusal(data.drawerSystemNames(), set); !refusal.isEmpty())
+    if (const QString refusal = sharedFolderRefusal(data.drawerSystemNames(), set, translate);
+        !refusal.isEmpty())
         return failed(prompter, refusal);
     const FolderWrite write = writeDrawerSystemExport(dataFolder, set.name, tables);
     if (write.status != FolderWrite::Written) return failed(prompter, write.message);
     if (!exportAll)
-        prompter.inform(QStringLiteral("Drawer System - %1 Exported\nfolder\n%2")
+        prompter.inform(RulesText(translate, rules_text::kDrawerExported)
                             .arg(set.name, QDir::toNativeSeparators(write.folder)));
     return {ExportResult::Written, write.folder, {}};
 }
 
-ExportAllResult exportAllRuleSets(TDxfData& data, const QString& dataFolder, Prompter& prompter) {
+ExportAllResult exportAllRuleSets(TDxfData& data, const QString& dataFolder, Prompter& prompter,
+                                  const Translator& translate) {
     ExportAllResult result;
     for (const NamedSet& set : data.ruleSetNames()) {
-        const ExportResult one = exportRuleSet(data, dataFolder, set, prompter, true);
+        const ExportResult one = exportRuleSet(data, dataFolder, set, prompter, true, translate);
         if (one.outcome == ExportResult::Written) ++result.written;
         if (one.outcome == ExportResult::Failed) result.errors.append(one.error);
     }
-    prompter.inform(QStringLiteral("Exported %1 Rules Sets").arg(result.written));
+    prompter.inform(RulesText(translate, rules_text::kExportedRuleSets).arg(result.written));
     return result;
 }
 
-ExportAllResult exportAllDrawerSystems(TDxfData& data, const QString& dataFolder, Prompter& prompter) {
+ExportAllResult exportAllDrawerSystems(TDxfData& data, const QString& dataFolder, Prompter& prompter,
+                                       const Translator& translate) {
     ExportAllResult result;
     for (const NamedSet& set : data.drawerSystemNames()) {
-        const ExportResult one = exportDrawerSystem(data, dataFolder, set, prompter, true);
+        const ExportResult one = exportDrawerSystem(data, dataFolder, set, prompter, true, translate);
         if (one.outcome == ExportResult::Written) ++result.written;
         if (one.outcome == ExportResult::Failed) result.errors.append(one.error);
     }
-    prompter.inform(QStringLiteral("Exported %1 Drawer Systems").arg(result.written));
+    prompter.inform(RulesText(translate, rules_text::kExportedDrawerSystems).arg(result.written));
     return result;
 }
 
@@ -218,11 +224,11 @@ QStringList drawerSystemImportFolders(const QString& dataFolder) {
 }
 
 ImportResult importRuleSet(TDxfData& data, const QString& dataFolder, const QString& folderName,
-                           Prompter& prompter) {
+                           Prompter& prompter, const Translator& translate) {
     const std::optional<QString> text = readRuleSetImportFile(dataFolder, folderName);
     if (!text)
         return importFailed(prompter,
-                            QStringLiteral("Cannot read %1")
+                            RulesText(translate, rules_text::kCannotRead)
                                 .arg(QDir::toNativeSeparators(
                                     QDir(rulesFolderPath(dataFolder, RulesFolder::ImportRules))
                                         .filePath(folderName + u'/' + QLatin1String(RuleSetFileName)))));
@@ -236,7 +242,7 @@ ImportResult importRuleSet(TDxfData& data, const QString& dataFolder, const QStr
 
     if (!data.listRuleSets()) return importFailed(prompter, data.errorString());
     ImportResult result = importTarget(data, prompter, SetTable::Rules, data.ruleSetNames(), folderName,
-                                       QStringLiteral("Rule - %1 - exists. Do you want to over write it?"));
+                                       RulesText(translate, rules_text::kRuleExists), translate);
     if (result.outcome != ImportResult::Imported) return result;
 
     // The file's identifier is the exporting database's; ours replaces it.
@@ -279,14 +285,14 @@ ImportResult importRuleSet(TDxfData& data, const QString& dataFolder, const QStr
 }
 
 ImportResult importDrawerSystem(TDxfData& data, const QString& dataFolder, const QString& folderName,
-                                Prompter& prompter) {
+                                Prompter& prompter, const Translator& translate) {
     const QString path = QDir(rulesFolderPath(dataFolder, RulesFolder::ImportDrawers)).filePath(folderName);
     const QHash<QString, QString> files = readDrawerSystemImportFiles(dataFolder, folderName);
     // Every file is read and checked before the database is touched.
     const DrawerSystemImport check = readDrawerSystemFiles(files, folderName, 0);
     if (!check.ok) {
         if (check.message == drawerFolderMismatchMessage()) {
-            prompter.inform(check.message);
+            prompter.inform(RulesText(translate, rules_text::kFolderMismatch));
             ImportResult refused;
             refused.outcome = ImportResult::Refused;
             return refused;
@@ -297,7 +303,7 @@ ImportResult importDrawerSystem(TDxfData& data, const QString& dataFolder, const
     if (!data.listDrawerSystems()) return importFailed(prompter, data.errorString());
     ImportResult result =
         importTarget(data, prompter, SetTable::Drawers, data.drawerSystemNames(), folderName,
-                     QStringLiteral("Drawer - %1 - exists. Do you want to over write it?"));
+                     RulesText(translate, rules_text::kDrawerExists), translate);
     if (result.outcome != ImportResult::Imported) return result;
     const DrawerSystemImport import = readDrawerSystemFiles(files, folderName, result.id);
 
@@ -325,8 +331,8 @@ ImportResult importDrawerSystem(TDxfData& data, const QString& dataFolder, const
     const ReadStatus read = data.readDrawerSystem(result.replaced && current >= 0 ? current : result.id);
     if (read == ReadStatus::Failed || !data.loadAllDrawerSystems())
         return importFailed(prompter, data.errorString());
-    prompter.inform(QStringLiteral("Drawer System - %1 - Imported\nfolder\n%2")
-                        .arg(folderName, QDir::toNativeSeparators(path)));
+    prompter.inform(
+        RulesText(translate, rules_text::kDrawerImported).arg(folderName, QDir::toNativeSeparators(path)));
     result.outcome = ImportResult::Imported;
     return result;
 }

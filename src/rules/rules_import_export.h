@@ -2,6 +2,7 @@
 // Exporting rule sets and drawer systems to their folders below the data folder and importing them back,
 // with the questions and messages of the options editor's buttons.
 
+#include "core/units.h"
 #include "rules/dxf_data.h"
 
 #include <QString>
@@ -22,11 +23,12 @@ struct ExportResult {
 };
 
 // "DxfGroup.csv" of the set into its folder of "Export_Rules". In export-all mode a refusal is silent.
+// Every message and question goes through translate when one is given.
 ExportResult exportRuleSet(TDxfData& data, const QString& dataFolder, const NamedSet& set, Prompter& prompter,
-                           bool exportAll = false);
+                           bool exportAll = false, const Translator& translate = {});
 // The four files of the system into its folder of "Export"; outside export-all mode the folder is shown.
 ExportResult exportDrawerSystem(TDxfData& data, const QString& dataFolder, const NamedSet& set,
-                                Prompter& prompter, bool exportAll = false);
+                                Prompter& prompter, bool exportAll = false, const Translator& translate = {});
 
 struct ExportAllResult {
     int written = 0;
@@ -34,8 +36,10 @@ struct ExportAllResult {
 };
 // Every set of the list, then "Exported %d Rules Sets" / "Exported %d Drawer Systems" with the number of
 // sets written. The current set and its values in memory stay as they are.
-ExportAllResult exportAllRuleSets(TDxfData& data, const QString& dataFolder, Prompter& prompter);
-ExportAllResult exportAllDrawerSystems(TDxfData& data, const QString& dataFolder, Prompter& prompter);
+ExportAllResult exportAllRuleSets(TDxfData& data, const QString& dataFolder, Prompter& prompter,
+                                  const Translator& translate = {});
+ExportAllResult exportAllDrawerSystems(TDxfData& data, const QString& dataFolder, Prompter& prompter,
+                                       const Translator& translate = {});
 
 // The folders the import pickers offer ("Import_Rules", "Import"), created when missing.
 QStringList ruleSetImportFolders(const QString& dataFolder);
@@ -58,9 +62,9 @@ struct ImportResult {
 // Creates or overwrites the rule set named like the folder of "Import_Rules", in one transaction, and makes
 // it current.
 ImportResult importRuleSet(TDxfData& data, const QString& dataFolder, const QString& folderName,
-                           Prompter& prompter);
+                           Prompter& prompter, const Translator& translate = {});
 // Creates or replaces the drawer system named like the folder of "Import". Every file is read before
 // anything is written, and the replacement runs in one transaction, so a failure leaves the database as it
 // was.
 ImportResult importDrawerSystem(TDxfData& data, const QString& dataFolder, const QString& folderName,
-                                Prompter& prompter);
+                                Prompter& prompter, const Translator& translate = {});

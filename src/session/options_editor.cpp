@@ -13,8 +13,13 @@
 #include "rules/editor_values.h"
 #include "rules/item_string.h"
 #include "rules/rules_commands.h"
+#include "rules/rules_folders.h"
+#include "rules/rules_import_export.h"
+#include "rules/rules_texts.h"
 
+#include <QDir>
 #include <QRegularExpression>
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include <string_view>
@@ -136,7 +141,7 @@ inline constexpr ColumnPlace kDrawerPlaces[] = {
     {"FrontHoles2", "Fronts", "3) Drawer / Pullout Box Front Holes"},
     {"FrontPilot", "Fronts", "4) Drawer / Pullout Box Front Mid Holes"},
     {"FrontHoles3", "Fronts", "5) Drawer Box Front Pilot Holes"},
-    {"HookHoles", "Backs", "1) Hook Holes / Pullout Front Holes"},
+    {"HookHoles", "Backs", "1) Hook Holes"},
     {"DrawerUndermount", "Backs", "2) Under-mount Slide Notches"},
     {"BackHoles1", "Backs", "3) Drawer Back to Bottom Holes"},
     {"BackPilot", "Backs", "4) Drawer Back Mid Pilot Holes"},
@@ -154,6 +159,121 @@ inline constexpr ColumnPlace kDrawerPlaces[] = {
     {"DrawerSideMainHoles", "Joinery", "3) Cabinet Side Drawer System Holes"},
     {"DrawerSideDrawerHoles", "Joinery", "4) Drawer Side Hardware Mounting Holes"},
 };
+
+// A column whose items fill two groups: the listed controls make a group of their own.
+struct SplitGroup {
+    std::string_view column;
+    std::string_view controls[7];
+    std::string_view subPage;
+    std::string_view caption;
+    std::string_view active;
+    std::string_view name;
+};
+inline constexpr SplitGroup kSplitGroups[] = {
+    {"HookHoles",
+     {"EditPullDepth", "EditPullDiameter", "EditPullList", "EditPullOffset", "EditPullPurpose", "cbPullDepth",
+      "cbPullByBox"},
+     "Fronts",
+     "6) Pullout Front Holes (for connection to sides)",
+     "cbPullDepth",
+     "gbPulloutFront"},
+};
+
+// The layer box of each drawer group: the number of its box on the "Drawer Layers" page (the slot follows
+// from it). A split group is named by its active box.
+struct GroupLayer {
+    std::string_view group; // the column, or the active box of a split group
+    int page;
+};
+inline constexpr GroupLayer kGroupLayers[] = {
+    {"DrawerConstruction", 1}, {"DrawerBottom", 2},         {"DrawerBottom2", 3},
+    {"DrawerBottom3", 4},      {"DrawerBottom4", 5},        {"FrontHandle", 6},
+    {"FrontHoles1", 7},        {"FrontHoles2", 8},          {"FrontPilot", 9},
+    {"FrontHoles3", 10},       {"cbPullDepth", 11},         {"HookHoles", 12},
+    {"BackHoles1", 13},        {"BackPilot", 14},           {"BackHoles3", 15},
+    {"BackHoles2", 16},        {"BottomPilot1", 17},        {"BottomHoles1", 18},
+    {"BottomGroove1", 19},     {"BottomPilot2", 20},        {"BottomHoles2", 21},
+    {"BottomGroove2", 22},     {"DrawerBottomPocket", 23},  {"DrawerDado", 24},
+    {"DrawerTenon", 25},       {"DrawerSideMainHoles", 26}, {"DrawerSideDrawerHoles", 27},
+};
+
+// The groups a page's "Show More" box shows, by caption.
+struct MoreGroups {
+    std::string_view box;
+    std::string_view captions[2];
+};
+inline constexpr MoreGroups kMoreGroups[] = {
+    {"cbDr1", {"4) Drawer Side Bottom Groove", "5) Drawer Side Edge Rabbet To 16"}},
+    {"cbDr2", {"5) Drawer Box Front Pilot Holes", "6) Pullout Front Holes (for connection to sides)"}},
+    {"cbDr3", {"5) Drawer Back Hole Set", "6) Drawer Back Hole Set 2"}},
+};
+
+// The tags of the controls of the groups with rules beyond their "is active" box. Side pilot holes: 1 the
+// holes themselves, 2 the row of holes along the back edge for backs and hangers, 3 the optional lists.
+// Rafix backs: 1 the fitting count, 2 the bolt, 3 the mortise. Under-mount notches: 0 the front notch, 1 the
+// rest.
+struct ControlTag {
+    std::string_view control;
+    int tag;
+};
+inline constexpr ControlTag kControlTags[] = {
+    {"EditSidePilotDepth", 1},
+    {"EditSidePilotAutoDepth", 1},
+    {"EditSidePilotDiameter", 1},
+    {"cbBack", 1},
+    {"cbHangers", 1},
+    {"EditSidePilotHorizontalOffset", 2},
+    {"EditSidePilotVerticalOffset", 2},
+    {"EditSidePilotMaxSpacing", 2},
+    {"EditSidePilotFullList", 3},
+    {"EditSidePilotSplitList", 3},
+    {"cbRafixSkip", 1},
+    {"EditRafixBack1", 1},
+    {"EditRafixBack2", 1},
+    {"EditRafixBack3", 1},
+    {"EditRafixBackDepth", 2},
+    {"EditRafixBackDiameter", 2},
+    {"EditRafixConnectorOffset", 2},
+    {"EditRafixBackOffsetAdj", 2},
+    {"EditRafixTenonGap", 3},
+    {"EditRafixPocketWidth", 3},
+    {"EditRafixTopOverrun", 3},
+    {"EditRafixBottomOverrun", 3},
+    {"EditRafixBackBitSize", 3},
+    {"EditRafixTenonDepth", 3},
+    {"EditRafixDepthAdj", 3},
+    {"EditRafixTenonThAdj", 3},
+    {"EditFrontNotch", 0},
+    {"EditFrontNotchDepth", 0},
+    {"EditBackNotch", 1},
+    {"EditBackNotchDepth", 1},
+    {"EditFrontTenonOverrun", 1},
+    {"EditBackTenonOverrun", 1},
+};
+
+// The rules themselves: the controls of a tag follow the boxes named. The pilot holes along the back edge
+// serve backs and hangers; the bolt of a Rafix back is drilled only with "Use Rafix"; a notch of no width or
+// no depth is no notch.
+struct TagRuleDesc {
+    std::string_view boxes[2];
+    int tag;
+    EditorTagRule::Condition condition;
+    bool dropDowns;
+};
+inline constexpr TagRuleDesc kTagRules[] = {
+    {{"cbBack", "cbHangers"}, 2, EditorTagRule::AnyTicked, false},
+    {{"cbRafixSkip", {}}, 2, EditorTagRule::AnyTicked, false},
+    {{"EditFrontNotch", "EditFrontNotchDepth"}, 1, EditorTagRule::AllNonZero, true},
+};
+
+// Check boxes besides the "is active" boxes whose Ctrl-click saves the whole rule set.
+inline constexpr std::string_view kCtrlSaveBoxes[] = {"cbFlipTops", "cbFlipFixed", "cbFlipBottoms",
+                                                      "cbReverseSingleCuts", "cbBlindTenonAsPocket"};
+
+// The corner-brace drop-down shows the picture of its entry.
+inline constexpr char kCornerBraces[] = "cbCornerBraces";
+inline constexpr std::string_view kCornerPictures[] = {"CutNone.png", "CutBase.png", "CutUppers.png",
+                                                       "CutBoth.png"};
 
 // Boxes that show and take the stored value with its sign changed.
 inline constexpr std::string_view kNegatedControls[] = {
@@ -376,8 +496,14 @@ QStringList OptionsEditor::subPages(EditorPage page) {
     return {};
 }
 
-int OptionsEditor::addGroup(EditorPage page, const QString& subPage, const QString& caption) {
-    m_groups.append({page, subPage, caption, -1, {}});
+int OptionsEditor::addGroup(EditorPage page, const QString& subPage, const QString& caption,
+                            const QString& name) {
+    EditorGroup group;
+    group.page = page;
+    group.subPage = subPage;
+    group.caption = caption;
+    group.name = name;
+    m_groups.append(group);
     return int(m_groups.size() - 1);
 }
 
@@ -396,7 +522,8 @@ void OptionsEditor::buildControls() {
     // Main Options.
     int mainGroups[std::size(kMainGroups)];
     for (std::size_t g = 0; g < std::size(kMainGroups); ++g)
-        mainGroups[g] = addGroup(EditorPage::MainOptions, {}, latin1(kMainGroups[g]));
+        mainGroups[g] = addGroup(EditorPage::MainOptions, {}, latin1(kMainGroups[g]),
+                                 QStringLiteral("gbMainOptions%1").arg(g + 1));
     for (const MainOptionPlace& place : kMainOptions) {
         EditorControl control;
         control.name = latin1(place.control);
@@ -448,11 +575,14 @@ void OptionsEditor::buildControls() {
     // CNC Globals: the switches.
     const QString switchesPage = QStringLiteral("Switches");
     const int globalSwitches =
-        addGroup(EditorPage::CncGlobals, switchesPage, QStringLiteral("1) Global Switches"));
-    const int dxfSwitches = addGroup(EditorPage::CncGlobals, switchesPage, QStringLiteral("2) DXF Switches"));
-    const int smallArea =
-        addGroup(EditorPage::CncGlobals, switchesPage, QStringLiteral("3) Small Area Modifier"));
-    const int cncLabels = addGroup(EditorPage::CncGlobals, switchesPage, QStringLiteral("4) CNC Labels"));
+        addGroup(EditorPage::CncGlobals, switchesPage, QStringLiteral("1) Global Switches"),
+                 QStringLiteral("gbGlobalSwitches"));
+    const int dxfSwitches = addGroup(EditorPage::CncGlobals, switchesPage, QStringLiteral("2) DXF Switches"),
+                                     QStringLiteral("gbDxfSwitches"));
+    const int smallArea = addGroup(EditorPage::CncGlobals, switchesPage,
+                                   QStringLiteral("3) Small Area Modifier"), QStringLiteral("gbSmallArea"));
+    const int cncLabels = addGroup(EditorPage::CncGlobals, switchesPage, QStringLiteral("4) CNC Labels"),
+                                   QStringLiteral("gbCncLabels"));
     for (const ItemDesc& item : rule_tables::cnc::SwitchItems) {
         EditorControl control;
         control.name = latin1(item.control);
@@ -475,8 +605,8 @@ void OptionsEditor::buildControls() {
     }
 
     // The global layer names.
-    const int layers =
-        addGroup(EditorPage::CncGlobals, QStringLiteral("Layers"), QStringLiteral("1) Global Layer Names"));
+    const int layers = addGroup(EditorPage::CncGlobals, QStringLiteral("Layers"),
+                                QStringLiteral("1) Global Layer Names"), QStringLiteral("gbLayerNames"));
     for (const LayerSlotDesc& slot : GlobalLayerSlots) {
         EditorControl control;
         control.name = latin1(slot.control);
@@ -491,8 +621,8 @@ void OptionsEditor::buildControls() {
     }
 
     // The label choices, one row per part type.
-    const int labels =
-        addGroup(EditorPage::CncGlobals, QStringLiteral("Labels"), QStringLiteral("1) Label Choices"));
+    const int labels = addGroup(EditorPage::CncGlobals, QStringLiteral("Labels"),
+                                QStringLiteral("1) Label Choices"), QStringLiteral("gbLabelChoices"));
     QStringList positions;
     for (std::string_view position : LabelPositions)
         positions.append(latin1(position));
@@ -527,8 +657,8 @@ void OptionsEditor::buildControls() {
     }
 
     // The palette.
-    const int colours =
-        addGroup(EditorPage::CncGlobals, QStringLiteral("Colors"), QStringLiteral("1) System Colors"));
+    const int colours = addGroup(EditorPage::CncGlobals, QStringLiteral("Colors"),
+                                 QStringLiteral("1) System Colors"), QStringLiteral("gbSystemColors"));
     for (int entry = 0; entry < kPaletteSize; ++entry) {
         EditorControl control;
         control.name = QStringLiteral("LabelColor%1").arg(entry + 1);
@@ -551,10 +681,20 @@ void OptionsEditor::buildControls() {
             const ColumnDesc& column = table.columns[std::size_t(c)];
             QString caption = latin1(place.caption.empty() ? column.caption : place.caption);
             caption.replace(u'|', QLatin1String(" / "));
-            const int group = addGroup(page, latin1(place.subPage), caption);
+            const int group =
+                addGroup(page, latin1(place.subPage), caption,
+                         (source == ControlSource::Drawer ? QStringLiteral("gbDr") : QStringLiteral("gb")) +
+                             latin1(place.column));
+            const SplitGroup* split = nullptr;
+            for (const SplitGroup& candidate : kSplitGroups)
+                if (candidate.column == place.column) split = &candidate;
+            const int splitGroup =
+                split ? addGroup(page, latin1(split->subPage), latin1(split->caption), latin1(split->name))
+                      : -1;
             const int active = activePosition(column);
             for (const ItemDesc& item : column.items) {
                 if (item.kind == ItemKind::Unused || item.control.empty()) continue;
+                const bool inSplit = split && listed(split->controls, item.control);
                 EditorControl control;
                 control.name = latin1(item.control);
                 QString itemCaption = latin1(item.caption).section(u'|', 0, 0);
@@ -563,14 +703,36 @@ void OptionsEditor::buildControls() {
                 control.kind = kindOfItem(item);
                 if (control.kind == ControlKind::Choice) control.choices = choiceList(item.choices);
                 control.page = page;
-                control.subPage = latin1(place.subPage);
-                control.group = group;
+                control.subPage = latin1(inSplit ? split->subPage : place.subPage);
+                control.group = inSplit ? splitGroup : group;
                 control.source = source;
                 control.index = c;
                 control.position = item.position;
                 control.negated = listed(kNegatedControls, item.control);
-                control.activeBox = item.position == active;
+                control.activeBox = inSplit ? item.control == split->active : item.position == active;
+                for (const ControlTag& tag : kControlTags)
+                    if (tag.control == item.control) control.tag = tag.tag;
                 addControl(std::move(control));
+            }
+            // The group's layer box, a copy of its box on the "Drawer Layers" page.
+            for (const GroupLayer& layer : kGroupLayers) {
+                if (source != ControlSource::Drawer) break;
+                const bool own = layer.group == place.column;
+                if (!own && !(split && layer.group == split->active)) continue;
+                for (const DrawerLayerDesc& desc : DrawerLayerSlots) {
+                    if (desc.page != layer.page) continue;
+                    EditorControl control;
+                    control.name = QStringLiteral("cbGroupLayer%1").arg(desc.page);
+                    control.caption = QStringLiteral("Layer");
+                    control.kind = ControlKind::TextChoice;
+                    control.page = page;
+                    control.subPage = latin1(own ? place.subPage : split->subPage);
+                    control.group = own ? group : splitGroup;
+                    control.source = ControlSource::DrawerLayer;
+                    control.index = desc.slot;
+                    control.tag = desc.slot;
+                    addControl(std::move(control));
+                }
             }
             // The parts item of a DrawerBottom column is three bit boxes.
             if (column.record == DrawerDadoRecord) {
@@ -619,12 +781,19 @@ void OptionsEditor::buildControls() {
         control.subPage = QLatin1String(morePages[i]);
         control.source = ControlSource::MoreLess;
         control.position = MoreLessBits[i].bit;
-        addControl(std::move(control));
+        const int box = addControl(std::move(control));
+        for (const MoreGroups& more : kMoreGroups) {
+            if (more.box != MoreLessBits[i].control) continue;
+            for (EditorGroup& group : m_groups)
+                if (group.page == EditorPage::DrawerSystems && group.subPage == QLatin1String(morePages[i]) &&
+                    (group.caption == latin1(more.captions[0]) || group.caption == latin1(more.captions[1])))
+                    group.moreControl = box;
+        }
     }
 
     // Slide details: twelve rows.
     const int slides = addGroup(EditorPage::DrawerSystems, QStringLiteral("Slide Details"),
-                                QStringLiteral("1) Slide Details"));
+                                QStringLiteral("1) Slide Details"), QStringLiteral("gbSlideDetails"));
     for (int row = 0; row < SlideRowCount; ++row) {
         const struct {
             QString name;
@@ -658,8 +827,9 @@ void OptionsEditor::buildControls() {
     }
 
     // The drawer layer names.
-    const int drawerLayers = addGroup(EditorPage::DrawerSystems, QStringLiteral("Drawer Layers"),
-                                      QStringLiteral("1) Drawer Layer Names"));
+    const int drawerLayers =
+        addGroup(EditorPage::DrawerSystems, QStringLiteral("Drawer Layers"),
+                 QStringLiteral("1) Drawer Layer Names"), QStringLiteral("gbDrawerLayerNames"));
     for (const DrawerLayerDesc& desc : DrawerLayerSlots) {
         EditorControl control;
         control.name = QStringLiteral("EditDrawerLayer%1").arg(desc.page);
@@ -674,7 +844,8 @@ void OptionsEditor::buildControls() {
     }
 
     // Part rotation: one drop-down per part type.
-    const int rotation = addGroup(EditorPage::PartRotation, {}, QStringLiteral("1) Rotation"));
+    const int rotation =
+        addGroup(EditorPage::PartRotation, {}, QStringLiteral("1) Rotation"), QStringLiteral("gbRotation"));
     for (int type = 0; type < PartTypeCount; ++type) {
         EditorControl control;
         control.name = QStringLiteral("Combo%1").arg(50 + type);
@@ -686,6 +857,24 @@ void OptionsEditor::buildControls() {
         control.index = type;
         control.tag = type;
         addControl(std::move(control));
+    }
+    buildTagRules();
+}
+
+void OptionsEditor::buildTagRules() {
+    for (const TagRuleDesc& desc : kTagRules) {
+        EditorTagRule rule;
+        rule.tag = desc.tag;
+        rule.condition = desc.condition;
+        rule.dropDowns = desc.dropDowns;
+        for (std::string_view box : desc.boxes) {
+            if (box.empty()) continue;
+            const int index = indexOf(latin1(box));
+            Q_ASSERT(index >= 0);
+            rule.boxes.append(index);
+            rule.group = m_controls[index].group;
+        }
+        m_tagRules.append(rule);
     }
 }
 
@@ -710,6 +899,16 @@ void OptionsEditor::setValue(int control, const QString& stored, bool markDirty)
     m_values[control] = stored;
     if (changed && markDirty) m_dirty[int(m_controls[control].page)] = true;
     if (changed) emit valueChanged(control);
+    // A drawer layer slot has a box in its group and one on the "Drawer Layers" page: they show one name.
+    const EditorControl& c = m_controls[control];
+    if (c.source != ControlSource::DrawerLayer) return;
+    for (int i = 0; i < m_controls.size(); ++i) {
+        if (i == control || m_controls[i].source != ControlSource::DrawerLayer ||
+            m_controls[i].index != c.index || m_values[i] == stored)
+            continue;
+        m_values[i] = stored;
+        emit valueChanged(i);
+    }
 }
 
 bool OptionsEditor::prepare() {
@@ -725,8 +924,13 @@ bool OptionsEditor::prepare() {
             if (control.source == ControlSource::Rotation) control.choices = m_rotationNames;
         ImportConfigStore store(m_data.db());
         const QStringList importNames = store.names().value_or(QStringList());
+        // The layer boxes of the drawer groups offer the global layer names.
+        QStringList layerNames;
+        for (const QString& name : m_machining.layerNames())
+            if (!name.trimmed().isEmpty() && !layerNames.contains(name)) layerNames.append(name);
         for (EditorControl& control : m_controls)
-            if (control.kind == ControlKind::TextChoice) control.choices = importNames;
+            if (control.kind == ControlKind::TextChoice)
+                control.choices = control.source == ControlSource::DrawerLayer ? layerNames : importNames;
     }
     m_bits = m_data.jobBits();
     m_bits2 = m_data.jobBits2();
@@ -1062,11 +1266,91 @@ bool OptionsEditor::chooseColour(int control) {
     return true;
 }
 
+namespace {
+bool isDropDown(const EditorControl& control) {
+    return control.kind == ControlKind::Choice || control.kind == ControlKind::TextChoice;
+}
+} // namespace
+
+bool OptionsEditor::groupActive(int group) const {
+    const int active = m_groups[group].activeControl;
+    return active >= 0 && m_values[active] == u"1";
+}
+
+bool OptionsEditor::ruleHolds(const EditorTagRule& rule) const {
+    for (int box : rule.boxes) {
+        if (rule.condition == EditorTagRule::AnyTicked && m_values[box] == u"1") return true;
+        if (rule.condition == EditorTagRule::AllNonZero && storedNumber(m_values[box]) == 0.0) return false;
+    }
+    return rule.condition == EditorTagRule::AllNonZero;
+}
+
 bool OptionsEditor::isEnabled(int control) const {
     const EditorControl& c = m_controls[control];
     if (c.group < 0) return true;
+    // An inactive group's drop-downs stay open: they show it by their colour (isTinted).
     const int active = m_groups[c.group].activeControl;
-    return active < 0 || active == control || m_values[active] == u"1";
+    if (active >= 0 && active != control && !isDropDown(c) && m_values[active] != u"1") return false;
+    for (const EditorTagRule& rule : m_tagRules) {
+        if (rule.group != c.group || rule.boxes.contains(control)) continue;
+        const bool follows = c.tag == rule.tag || (rule.dropDowns && isDropDown(c));
+        if (follows && !ruleHolds(rule)) return false;
+    }
+    return true;
+}
+
+bool OptionsEditor::isTinted(int control) const {
+    const EditorControl& c = m_controls[control];
+    if (c.group < 0) return false;
+    const EditorGroup& group = m_groups[c.group];
+    if (group.page != EditorPage::CncRules && group.page != EditorPage::DrawerSystems) return false;
+    if (c.source == ControlSource::DrawerLayer && group.activeControl < 0) {
+        // A box of the "Drawer Layers" page takes the colour of its group's layer box.
+        for (int i = 0; i < m_controls.size(); ++i) {
+            const EditorControl& other = m_controls[i];
+            if (i != control && other.source == ControlSource::DrawerLayer && other.index == c.index &&
+                m_groups[other.group].activeControl >= 0)
+                return groupActive(other.group);
+        }
+        return false;
+    }
+    return isDropDown(c) && groupActive(c.group);
+}
+
+QString OptionsEditor::tintColour() const {
+    return colourText(m_data.database().palette()[kPaletteSize - 1]);
+}
+
+bool OptionsEditor::isGroupShown(int group) const {
+    const int more = m_groups[group].moreControl;
+    return more < 0 || m_values[more] == u"1";
+}
+
+bool OptionsEditor::savesOnCtrlClick(int control) const {
+    const EditorControl& c = m_controls[control];
+    if (c.kind != ControlKind::Flag) return false;
+    if (c.page != EditorPage::CncRules && c.page != EditorPage::DrawerSystems) return false;
+    return c.activeBox || listed(kCtrlSaveBoxes, c.name.toStdString());
+}
+
+bool OptionsEditor::clickFlag(int control, bool on, bool ctrlHeld) {
+    setFlag(control, on);
+    if (!ctrlHeld || !savesOnCtrlClick(control)) return false;
+    return savePage(m_controls[control].page);
+}
+
+QString OptionsEditor::helpPicture(const QString& objectName) const {
+    if (objectName.compare(QLatin1String(kCornerBraces), Qt::CaseInsensitive) == 0) {
+        const int value = m_values[indexOf(QLatin1String(kCornerBraces))].toInt();
+        if (value >= 0 && value < int(std::size(kCornerPictures))) return latin1(kCornerPictures[value]);
+    }
+    QString stem = objectName;
+    for (const char* prefix : {"Label", "Edit", "cb", "Panel"})
+        if (stem.startsWith(QLatin1String(prefix), Qt::CaseInsensitive)) {
+            stem = stem.mid(qsizetype(std::strlen(prefix)));
+            break;
+        }
+    return stem + QStringLiteral(".png");
 }
 
 QStringList OptionsEditor::ruleSetNames() const {
@@ -1146,7 +1430,9 @@ QStringList OptionsEditor::showSetsNamed(const QString& ruleSet, const QString& 
         }
         selectDrawerSystem(row);
     }
-    int row = find(m_machining.ruleSetNames(), ruleSet);
+    // A part without a rule of its own is machined with "default".
+    int row =
+        find(m_machining.ruleSetNames(), ruleSet.isEmpty() ? QString::fromLatin1(DefaultSetName) : ruleSet);
     if (row < 0) {
         m_data.prompter().inform(translated(options_text::kRuleNotFound).arg(ruleSet));
         missing.append(ruleSet);
@@ -1400,7 +1686,8 @@ bool OptionsEditor::cloneRuleSet() {
     }
     if (!name) return false;
     if (!askToSave(EditorPage::CncRules, current)) return false;
-    if (cloneRuleSetCommand(m_machining, m_data.prompter(), *name) != SetCommandOutcome::Done) return false;
+    if (cloneRuleSetCommand(m_machining, m_data.prompter(), *name, m_translate) != SetCommandOutcome::Done)
+        return false;
     if (m_machining.readRuleSet() == ReadStatus::Failed) return failed(m_machining.errorString());
     fillRuleSet();
     emit pagesReloaded();
@@ -1416,7 +1703,8 @@ bool OptionsEditor::cloneDrawerSystem() {
     }
     if (!name) return false;
     if (!askToSave(EditorPage::DrawerSystems, current)) return false;
-    if (cloneDrawerSystemCommand(m_machining, m_data.prompter(), *name) != SetCommandOutcome::Done)
+    if (cloneDrawerSystemCommand(m_machining, m_data.prompter(), *name, m_translate) !=
+        SetCommandOutcome::Done)
         return false;
     if (m_machining.readDrawerSystem(m_machining.drawerSystemId()) == ReadStatus::Failed ||
         !m_machining.loadAllDrawerSystems())
@@ -1451,7 +1739,7 @@ bool OptionsEditor::cloneRotationSet() {
 }
 
 bool OptionsEditor::deleteRuleSet() {
-    const SetCommandOutcome outcome = deleteRuleSetCommand(m_machining, m_data.prompter());
+    const SetCommandOutcome outcome = deleteRuleSetCommand(m_machining, m_data.prompter(), m_translate);
     if (outcome != SetCommandOutcome::Done) return false;
     fillRuleSet();
     emit pagesReloaded();
@@ -1459,7 +1747,7 @@ bool OptionsEditor::deleteRuleSet() {
 }
 
 bool OptionsEditor::deleteDrawerSystem() {
-    const SetCommandOutcome outcome = deleteDrawerSystemCommand(m_machining, m_data.prompter());
+    const SetCommandOutcome outcome = deleteDrawerSystemCommand(m_machining, m_data.prompter(), m_translate);
     if (outcome != SetCommandOutcome::Done) return false;
     if (!m_machining.loadAllDrawerSystems()) return failed(m_machining.errorString());
     fillDrawerSystem();
@@ -1521,4 +1809,91 @@ QString OptionsEditor::batchNumberText(const QString& text) {
     bool ok = false;
     const int number = text.trimmed().toInt(&ok);
     return ok && number > 0 ? QString::number(number) : QStringLiteral("1");
+}
+
+bool OptionsEditor::exportRules(bool exportAll) {
+    if (m_dataFolder.isEmpty() || m_machining.ruleSetId() < 0) return false;
+    if (!askToSave(EditorPage::CncRules, m_machining.ruleSetName())) return false;
+    if (exportAll)
+        return exportAllRuleSets(m_machining, m_dataFolder, m_data.prompter(), m_translate).errors.isEmpty();
+    const NamedSet set{m_machining.ruleSetName(), m_machining.ruleSetId()};
+    return exportRuleSet(m_machining, m_dataFolder, set, m_data.prompter(), false, m_translate).outcome ==
+           ExportResult::Written;
+}
+
+bool OptionsEditor::exportDrawerSystems(bool exportAll) {
+    if (m_dataFolder.isEmpty() || m_machining.drawerSystemId() < 0) return false;
+    if (!askToSave(EditorPage::DrawerSystems, m_machining.drawerSystemName())) return false;
+    if (exportAll)
+        return exportAllDrawerSystems(m_machining, m_dataFolder, m_data.prompter(), m_translate)
+            .errors.isEmpty();
+    const NamedSet set{m_machining.drawerSystemName(), m_machining.drawerSystemId()};
+    return exportDrawerSystem(m_machining, m_dataFolder, set, m_data.prompter(), false, m_translate)
+               .outcome == ExportResult::Written;
+}
+
+std::optional<QString> OptionsEditor::pickImportFolder(const QStringList& folders, const QString& folderPath,
+                                                       const char* caption) {
+    if (folders.isEmpty()) {
+        refuse(translated(options_text::kNothingToImport).arg(QDir::toNativeSeparators(folderPath)));
+        return std::nullopt;
+    }
+    int chosen = -1;
+    {
+        PromptCaption title(m_data.prompter(), translated(caption));
+        chosen =
+            m_data.prompter().choose(QDir::toNativeSeparators(folderPath + QStringLiteral("/*.*")), folders);
+    }
+    // The names come from the folder's own listing; only one of them is taken.
+    if (chosen < 0 || chosen >= folders.size()) return std::nullopt;
+    return folders[chosen];
+}
+
+bool OptionsEditor::importRules() {
+    if (m_dataFolder.isEmpty()) return false;
+    if (!askToSave(EditorPage::CncRules, m_machining.ruleSetName())) return false;
+    const std::optional<QString> folder = pickImportFolder(
+        ruleSetImportFolders(m_dataFolder), rulesFolderPath(m_dataFolder, RulesFolder::ImportRules),
+        options_text::kImportRulesCaption);
+    if (!folder) return false;
+    const ImportResult result =
+        importRuleSet(m_machining, m_dataFolder, *folder, m_data.prompter(), m_translate);
+    if (result.outcome != ImportResult::Imported) return false;
+    fillRuleSet();
+    emit pagesReloaded();
+    return true;
+}
+
+bool OptionsEditor::importDrawerSystem() {
+    if (m_dataFolder.isEmpty()) return false;
+    if (!askToSave(EditorPage::DrawerSystems, m_machining.drawerSystemName())) return false;
+    const std::optional<QString> folder = pickImportFolder(
+        drawerSystemImportFolders(m_dataFolder), rulesFolderPath(m_dataFolder, RulesFolder::ImportDrawers),
+        options_text::kImportDrawersCaption);
+    if (!folder) return false;
+    const ImportResult result =
+        ::importDrawerSystem(m_machining, m_dataFolder, *folder, m_data.prompter(), m_translate);
+    if (result.outcome != ImportResult::Imported) return false;
+    fillDrawerSystem();
+    emit pagesReloaded();
+    return true;
+}
+
+std::optional<PartSetNames> ReadPartSetNames(const QSqlDatabase& db, int partId, QString* error) {
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT [Rule], [Door], [Pullout] FROM [Parts] WHERE [ID] = ?;"));
+    query.addBindValue(partId);
+    if (!query.exec()) {
+        if (error) *error = query.lastError().text();
+        return std::nullopt;
+    }
+    if (!query.next()) {
+        if (error) *error = QString::fromLatin1(options_text::kPartNotFound);
+        return std::nullopt;
+    }
+    PartSetNames names;
+    names.ruleSet = query.value(0).toString().trimmed();
+    const QString door = query.value(1).toString().trimmed();
+    names.drawerSystem = door.isEmpty() ? query.value(2).toString().trimmed() : door;
+    return names;
 }

@@ -13,6 +13,7 @@
 #include <optional>
 
 class DataModule;
+class QSqlDatabase;
 class JobStore;
 class TDxfData;
 
@@ -35,6 +36,10 @@ inline constexpr char kNotWholeNumber[] = "\"%1\" is not a whole number.";
 inline constexpr char kNotInList[] = "\"%1\" is not one of the choices of %2.";
 inline constexpr char kRuleNotFound[] = "Rule '%1' not found\nswitching to rule 'default'";
 inline constexpr char kDrawerNotFound[] = "Drawer System '%1' not found\nswitching to DrawerSystem 'default'";
+inline constexpr char kImportRulesCaption[] = "ImportRulesFrm";
+inline constexpr char kImportDrawersCaption[] = "Import Drawers";
+inline constexpr char kNothingToImport[] = "There is no folder to import in\n%1";
+inline constexpr char kPartNotFound[] = "The part is no longer in the job.";
 } // namespace options_text
 
 // The window's own words.
@@ -59,6 +64,12 @@ inline constexpr char kDxfGroup[] = "DXF Group";
 inline constexpr char kActive[] = "Active";
 inline constexpr char kMenuItem[] = "&Options";
 inline constexpr char kMenuHint[] = "The settings and the machining rules";
+inline constexpr char kShowMore[] = "Show More";
+inline constexpr char kExportRules[] = "Export Rules to Export_Rules Folder";
+inline constexpr char kImportRules[] = "Import Rules from Import_Rules Folder";
+inline constexpr char kExportDrawers[] = "Export Drawer System to Export Folder";
+inline constexpr char kImportDrawers[] = "Import Drawer System from Import Folder";
+inline constexpr char kExportAllHint[] = "Hold Ctrl while clicking to export every set";
 } // namespace options_window_text
 
 enum class EditorPage { MainOptions, CncGlobals, CncRules, DrawerSystems, PartRotation };
@@ -128,9 +139,31 @@ struct EditorGroup {
     EditorPage page = EditorPage::MainOptions;
     QString subPage;
     QString caption;
+    QString name;           // the group box's object name
     int activeControl = -1; // the "is active" box that enables the group's other controls; -1 when none
+    int moreControl = -1;   // the page's "Show More" box that shows the group; -1 when always shown
     QList<int> controls;
 };
+
+// The rule by which a group enables the controls of one tag besides its "is active" box: while any of the
+// boxes is ticked (AnyTicked), or while every one of them holds a value other than 0 (AllNonZero).
+struct EditorTagRule {
+    enum Condition { AnyTicked, AllNonZero };
+    int group = -1;
+    int tag = 0;
+    bool dropDowns = false; // the group's drop-downs follow the rule as well
+    Condition condition = AnyTicked;
+    QList<int> boxes;
+};
+
+// The rule set and drawer system a part names: its Rule, and its Door text (its Pullout text when Door is
+// empty).
+struct PartSetNames {
+    QString ruleSet;
+    QString drawerSystem;
+};
+// Reads them from the part's row; nothing, with the reason, when the row cannot be read or is gone.
+std::optional<PartSetNames> ReadPartSetNames(const QSqlDatabase& db, int partId, QString* error = nullptr);
 
 class OptionsEditor : public QObject {
     Q_OBJECT
@@ -162,6 +195,11 @@ public:
     bool setText(int control, const QString& typed);
     // A check box or drop-down by value.
     void setFlag(int control, bool on);
+    // A click on a check box. With Ctrl held on a group's "is active" box or on one of the flip boxes, the
+    // whole rule set or drawer system is saved at once, as its save button does; true when it was.
+    bool clickFlag(int control, bool on, bool ctrlHeld);
+    // Whether a Ctrl-click on the box saves its page.
+    bool savesOnCtrlClick(int control) const;
     // A click on a nest-orientation picture: one more, 4 becomes 0; saved at once.
     bool turnOrientation(int control);
     // A colour panel or palette entry: asks the prompter for the colour.
@@ -169,6 +207,17 @@ public:
 
     // Whether a control takes input: a group's controls follow its "is active" box.
     bool isEnabled(int control) const;
+    // Whether a control is shown in the colour of palette entry 17 ("Layers"): the drop-downs of a group
+    // whose "is active" box is ticked, and the box of the "Drawer Layers" page of the same slot.
+    bool isTinted(int control) const;
+    // That colour as "#RRGGBB".
+    QString tintColour() const;
+    // Whether a group is shown: a group of a "Show More" box only while the box is ticked.
+    bool isGroupShown(int group) const;
+    const QList<EditorTagRule>& tagRules() const { return m_tagRules; }
+    // The help picture of a control or label by its object name: the name without its kind's prefix and
+    // ".png"; the corner-brace drop-down shows the picture of its entry.
+    QString helpPicture(const QString& objectName) const;
     bool isDirty(EditorPage page) const { return m_dirty[int(page)]; }
 
     // The DXF switch boxes edit the job's 1st or 2nd group.
@@ -212,6 +261,17 @@ public:
     // Reset of the drawer system (asks first): boxes empty, check boxes clear, layer boxes numbered.
     bool resetDrawerSystem();
 
+    // The export buttons: the set shown, or with exportAll every set of the list. Unsaved edits of the set
+    // shown are offered for saving first, since the export writes what is stored.
+    bool exportRules(bool exportAll);
+    bool exportDrawerSystems(bool exportAll);
+    // The import buttons: the folder is chosen through the prompter among the import folder's subfolders;
+    // the imported set is shown.
+    bool importRules();
+    bool importDrawerSystem();
+    // Where the rules folders lie; empty (the buttons refuse) until set.
+    void setDataFolder(const QString& folder) { m_dataFolder = folder; }
+
     // Translates the editor's messages and questions.
     void setTranslator(Translator translate) { m_translate = std::move(translate); }
 
@@ -226,7 +286,10 @@ signals:
 
 private:
     void buildControls();
-    int addGroup(EditorPage page, const QString& subPage, const QString& caption);
+    void buildTagRules();
+    bool ruleHolds(const EditorTagRule& rule) const;
+    bool groupActive(int group) const;
+    int addGroup(EditorPage page, const QString& subPage, const QString& caption, const QString& name);
     int addControl(EditorControl control);
     void setValue(int control, const QString& stored, bool markDirty);
     bool refuse(const QString& message);
@@ -244,6 +307,8 @@ private:
     void copyDrawerSystem();
 
     bool askToSave(EditorPage page, const QString& setName);
+    std::optional<QString> pickImportFolder(const QStringList& folders, const QString& folderPath,
+                                            const char* caption);
     bool clonedOrRefused(int outcome);
     double lengthValue(int control) const;
     QString translated(const char* english) const;
@@ -261,4 +326,6 @@ private:
     int m_bits2 = 0;
     QStringList m_rotationNames;
     Translator m_translate;
+    QList<EditorTagRule> m_tagRules;
+    QString m_dataFolder;
 };

@@ -18,6 +18,7 @@
 #include "reports/print_tables.h"
 #include "reports/reports.h"
 #include "rules/dxf_data.h"
+#include "rules/rules_texts.h"
 #include "session/dxf_commands.h"
 #include "session/dxf_export.h"
 #include "session/filter_window_state.h"
@@ -84,6 +85,36 @@ std::vector<const char*> Gather() {
         options_window_text::kActive,
         options_window_text::kMenuItem,
         options_window_text::kMenuHint,
+        options_window_text::kShowMore,
+        options_window_text::kExportRules,
+        options_window_text::kImportRules,
+        options_window_text::kExportDrawers,
+        options_window_text::kImportDrawers,
+        options_window_text::kExportAllHint,
+        options_text::kImportRulesCaption,
+        options_text::kImportDrawersCaption,
+        options_text::kNothingToImport,
+        options_text::kPartNotFound,
+        // The rule-set and drawer-system commands.
+        rules_text::kRuleNameLabel,
+        rules_text::kDrawerNameLabel,
+        rules_text::kNameTaken,
+        rules_text::kCannotDeleteDefaultRule,
+        rules_text::kDeleteRule,
+        rules_text::kCannotDeleteDefaultDrawer,
+        rules_text::kDeleteDrawer,
+        rules_text::kCannotExportRules,
+        rules_text::kCannotExportDrawer,
+        rules_text::kFolderMismatch,
+        rules_text::kDrawerExported,
+        rules_text::kExportedRuleSets,
+        rules_text::kExportedDrawerSystems,
+        rules_text::kOverWriteCaption,
+        rules_text::kRuleExists,
+        rules_text::kDrawerExists,
+        rules_text::kDrawerImported,
+        rules_text::kCannotRead,
+        rules_text::kSharedFolder,
         // Dialog buttons.
         prompt_text::kYes,
         prompt_text::kNo,

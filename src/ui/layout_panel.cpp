@@ -125,6 +125,12 @@ LayoutPanel::LayoutPanel(MainCommands& commands, QWidget* parent)
         if (!m_page.pressPart(index, keys & Qt::ControlModifier, keys & Qt::ShiftModifier))
             emit failed(m_page.errorString());
     });
+    connect(m_view, &LayoutView::partReleased, this, [this](int index, Qt::KeyboardModifiers keys) {
+        const Qt::KeyboardModifiers jump = keys & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        const std::vector<const TPart*>& parts = m_page.currentParts();
+        if (jump == Qt::ShiftModifier && index >= 0 && std::size_t(index) < parts.size())
+            emit optionsForPartRequested(parts[std::size_t(index)]->partId);
+    });
     connect(m_partList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 if (current.isValid()) m_page.selectPart(current.row());

@@ -45,6 +45,9 @@ public slots:
 signals:
     // A message for the user (a failed write).
     void failed(const QString& text);
+    // Shift and a click on a part: the options editor for the rule set and drawer system of the part (its
+    // row's ID).
+    void optionsForPartRequested(int partId);
 
 private:
     void showPage();

@@ -423,6 +423,7 @@ QWidget* MainWindow::createLayoutPage() {
 
     auto* right = new QVBoxLayout;
     m_layoutPanel = new LayoutPanel(m_commands, page);
+    connect(m_layoutPanel, &LayoutPanel::optionsForPartRequested, this, &MainWindow::showOptionsForPart);
     right->addWidget(m_layoutPanel, 1);
     m_statistics = new StatisticsPanel(m_commands, page);
     right->addWidget(m_statistics);
@@ -715,12 +716,30 @@ void MainWindow::showEdging() {
 }
 
 void MainWindow::showOptions() {
+    openOptions(nullptr);
+}
+
+void MainWindow::showOptionsForPart(int partId) {
+    AppStartup& app = m_commands.app();
+    if (!app.hasMachiningData() || app.session().busy()) return;
+    QString error;
+    const std::optional<PartSetNames> names = ReadPartSetNames(app.data().db(), partId, &error);
+    if (!names) {
+        app.prompter().inform(error);
+        return;
+    }
+    openOptions(&*names);
+}
+
+void MainWindow::openOptions(const PartSetNames* part) {
     AppStartup& app = m_commands.app();
     if (!app.hasMachiningData() || app.session().busy()) return;
     OptionsEditor editor(app.data(), app.machining(), &app.jobs());
     editor.setTranslator(app.session().translator());
+    editor.setDataFolder(app.folder().path());
     editor.prepare();
     OptionsWindow window(editor, app.folder().path() + QStringLiteral("/Graphics"), this);
+    if (part) window.showSetsOf(*part);
     window.exec();
     // The layout view shows what the saved options and rules now say.
     refreshTexts();

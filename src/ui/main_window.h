@@ -13,6 +13,7 @@ class MaterialsView;
 class OptimizeCommands;
 class PartsPage;
 class PrintCommands;
+struct PartSetNames;
 class QLabel;
 class QMenu;
 class QProgressBar;
@@ -119,6 +120,9 @@ private:
     void openSheetDxf();
     // The Rules window of the settings and machining rules.
     void showOptions();
+    // The Rules window showing the rule set and drawer system of a part (its row's ID).
+    void showOptionsForPart(int partId);
+    void openOptions(const PartSetNames* part);
 
     MainCommands& m_commands;
     OptimizeCommands& m_optimizer;

@@ -23,6 +23,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -72,6 +74,8 @@ OptionsWindow::OptionsWindow(OptionsEditor& editor, const QString& helpFolder, Q
     resize(1180, 760);
 
     m_widgets.assign(std::size_t(editor.controls().size()), nullptr);
+    m_groupBoxes.assign(std::size_t(editor.groups().size()), nullptr);
+    m_tinted.assign(std::size_t(editor.controls().size()), false);
     for (int i = 0; i < editor.controls().size(); ++i)
         m_indexByName.insert(editor.controls()[i].name.toLower(), i);
 
@@ -123,6 +127,14 @@ OptionsWindow::OptionsWindow(OptionsEditor& editor, const QString& helpFolder, Q
 QWidget* OptionsWindow::controlWidget(const QString& name) const {
     const int index = m_indexByName.value(name.toLower(), -1);
     return index < 0 ? nullptr : m_widgets[std::size_t(index)];
+}
+
+void OptionsWindow::showSetsOf(const PartSetNames& part) {
+    const QStringList missing = m_editor.showSetsNamed(part.ruleSet, part.drawerSystem);
+    if (!missing.isEmpty()) QApplication::clipboard()->setText(missing.last());
+    refreshSetLists();
+    showAll();
+    showPage(EditorPage::CncRules);
 }
 
 void OptionsWindow::showPage(EditorPage page, const QString& subPage) {
@@ -277,6 +289,28 @@ QWidget* OptionsWindow::buildHeader(EditorPage page) {
     addButton(kDeleteSet, QStringLiteral("Delete") + stem + QStringLiteral("Btn"), header.remove);
     if (page == EditorPage::DrawerSystems)
         addButton(kResetDrawer, QStringLiteral("Button1"), &OptionsEditor::resetDrawerSystem);
+    if (page == EditorPage::CncRules || page == EditorPage::DrawerSystems) {
+        const bool rules = page == EditorPage::CncRules;
+        auto* exportButton = new QPushButton(Text(rules ? kExportRules : kExportDrawers), bar);
+        exportButton->setObjectName(rules ? QStringLiteral("ExportRulesBtn")
+                                          : QStringLiteral("ExportDrawersBtn"));
+        exportButton->setToolTip(Text(kExportAllHint));
+        exportButton->installEventFilter(this);
+        connect(exportButton, &QPushButton::clicked, this, [this, rules] {
+            const bool all = takeCtrlClick();
+            runWith([this, rules, all] {
+                return rules ? m_editor.exportRules(all) : m_editor.exportDrawerSystems(all);
+            });
+        });
+        auto* importButton = new QPushButton(Text(rules ? kImportRules : kImportDrawers), bar);
+        importButton->setObjectName(rules ? QStringLiteral("ImportRulesBtn")
+                                          : QStringLiteral("ImportDrawersBtn"));
+        connect(importButton, &QPushButton::clicked, this, [this, rules] {
+            run(rules ? &OptionsEditor::importRules : &OptionsEditor::importDrawerSystem);
+        });
+        buttons->addWidget(exportButton);
+        buttons->addWidget(importButton);
+    }
     buttons->addStretch(1);
     auto* close = new QPushButton(Text(kClose), bar);
     close->setObjectName(QStringLiteral("Close") + stem + QStringLiteral("Btn"));
@@ -331,7 +365,8 @@ QWidget* OptionsWindow::buildSubPage(EditorPage page, const QString& subPage, QW
 QWidget* OptionsWindow::buildGroup(int groupIndex, QWidget* parent) {
     const EditorGroup& group = m_editor.groups()[groupIndex];
     auto* box = new QGroupBox(group.caption, parent);
-    box->setObjectName(QStringLiteral("Group%1").arg(groupIndex));
+    box->setObjectName(group.name);
+    m_groupBoxes[std::size_t(groupIndex)] = box;
     const QList<int>& controls = group.controls;
     const EditorControl& first = m_editor.controls()[controls.front()];
 
@@ -439,15 +474,19 @@ QWidget* OptionsWindow::makeControl(int index, QWidget* parent) {
     switch (control.kind) {
     case ControlKind::Flag: {
         auto* check = new QCheckBox(control.caption, parent);
-        connect(check, &QCheckBox::clicked, this, [this, index](bool on) { m_editor.setFlag(index, on); });
+        connect(check, &QCheckBox::clicked, this,
+                [this, index](bool on) { m_editor.clickFlag(index, on, takeCtrlClick()); });
         widget = check;
         break;
     }
     case ControlKind::Choice: {
         auto* combo = new QComboBox(parent);
         combo->addItems(control.choices);
-        connect(combo, &QComboBox::activated, this,
-                [this, index](int row) { m_editor.setText(index, QString::number(row)); });
+        connect(combo, &QComboBox::activated, this, [this, index, combo](int row) {
+            m_editor.setText(index, QString::number(row));
+            // A drop-down whose picture follows its entry shows the new one.
+            showHelpFor(combo->objectName());
+        });
         widget = combo;
         break;
     }
@@ -457,6 +496,12 @@ QWidget* OptionsWindow::makeControl(int index, QWidget* parent) {
         combo->addItems(control.choices);
         connect(combo, &QComboBox::activated, this,
                 [this, index, combo](int) { m_editor.setText(index, combo->currentText()); });
+        if (control.source == ControlSource::DrawerLayer) {
+            // A group's layer box gives each key's text to its box on the "Drawer Layers" page.
+            combo->setMinimumWidth(120);
+            connect(combo->lineEdit(), &QLineEdit::textEdited, this,
+                    [this, index](const QString& text) { m_editor.setText(index, text); });
+        }
         widget = combo;
         break;
     }
@@ -509,7 +554,16 @@ void OptionsWindow::showValue(int index) {
         check->setChecked(m_editor.storedValue(index) == u"1");
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
         if (combo->isEditable()) {
-            combo->setCurrentText(text);
+            if (combo->count() != control.choices.size()) {
+                combo->clear();
+                combo->addItems(control.choices);
+            }
+            if (combo->currentText() != text) {
+                combo->setCurrentText(text);
+                // A long name shows its beginning unless it is being typed.
+                if (!combo->lineEdit()->hasFocus()) combo->lineEdit()->setCursorPosition(0);
+            }
+            if (control.source == ControlSource::DrawerLayer) combo->setToolTip(text);
         } else {
             if (combo->count() != control.choices.size()) {
                 combo->clear();
@@ -550,8 +604,31 @@ void OptionsWindow::showAll() {
 }
 
 void OptionsWindow::refreshEnabled() {
-    for (int i = 0; i < m_editor.controls().size(); ++i)
-        if (QWidget* widget = m_widgets[std::size_t(i)]) widget->setEnabled(m_editor.isEnabled(i));
+    const QColor tint(m_editor.tintColour());
+    for (int i = 0; i < m_editor.controls().size(); ++i) {
+        QWidget* widget = m_widgets[std::size_t(i)];
+        if (!widget) continue;
+        widget->setEnabled(m_editor.isEnabled(i));
+        const bool tinted = m_editor.isTinted(i);
+        if (tinted == m_tinted[std::size_t(i)]) continue;
+        m_tinted[std::size_t(i)] = tinted;
+        if (!tinted) {
+            widget->setPalette(QPalette());
+            continue;
+        }
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Base, tint);
+        palette.setColor(QPalette::Button, tint);
+        widget->setPalette(palette);
+    }
+    for (std::size_t g = 0; g < m_groupBoxes.size(); ++g)
+        if (QWidget* box = m_groupBoxes[g]) box->setHidden(!m_editor.isGroupShown(int(g)));
+}
+
+bool OptionsWindow::takeCtrlClick() {
+    const bool ctrl = m_ctrlClick || (QApplication::keyboardModifiers() & Qt::ControlModifier);
+    m_ctrlClick = false;
+    return ctrl;
 }
 
 void OptionsWindow::refreshSetLists() {
@@ -568,9 +645,13 @@ void OptionsWindow::refreshSetLists() {
 }
 
 void OptionsWindow::run(bool (OptionsEditor::*command)()) {
+    runWith([this, command] { return (m_editor.*command)(); });
+}
+
+void OptionsWindow::runWith(const std::function<bool()>& command) {
     // The box being typed in gives its text to the editor first, as leaving it would.
     if (auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget())) emit edit->editingFinished();
-    (m_editor.*command)();
+    command();
     refreshSetLists();
     showAll();
 }
@@ -578,8 +659,7 @@ void OptionsWindow::run(bool (OptionsEditor::*command)()) {
 void OptionsWindow::showHelpFor(const QString& objectName) {
     const QString folder = QFileInfo(m_helpFolder).absoluteFilePath();
     QString picture;
-    if (!objectName.isEmpty())
-        picture = FindPicture(folder, PictureStem(objectName) + QStringLiteral(".png"));
+    if (!objectName.isEmpty()) picture = FindPicture(folder, m_editor.helpPicture(objectName));
     if (picture.isEmpty()) picture = FindPicture(folder, QStringLiteral("Blank.png"));
     if (picture == m_shownPicture) return;
     m_shownPicture = picture;
@@ -588,6 +668,11 @@ void OptionsWindow::showHelpFor(const QString& objectName) {
 }
 
 bool OptionsWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Whether Ctrl was held at a click: the clicked signal that follows does not say.
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
+        m_ctrlClick = static_cast<QMouseEvent*>(event)->modifiers() & Qt::ControlModifier;
+    else if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+        m_ctrlClick = static_cast<QKeyEvent*>(event)->modifiers() & Qt::ControlModifier;
     if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
         // The setting's name on the clipboard: the box's name without "Edit", a check box's without "cb".
         const QString name = watched->objectName();
@@ -664,6 +749,7 @@ QWidget* CreateOptionsWindowForPage(MainWindow& window, const QString& pageName)
     AppStartup& app = window.commands().app();
     if (!app.hasMachiningData()) return nullptr;
     auto* editor = new OptionsEditor(app.data(), app.machining(), &app.jobs());
+    editor->setDataFolder(app.folder().path());
     editor->prepare();
     auto* options = new OptionsWindow(*editor, app.folder().path() + QStringLiteral("/Graphics"), &window);
     editor->setParent(options);

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QHash>
 
+#include <functional>
 #include <vector>
 
 class QComboBox;
@@ -27,6 +28,9 @@ public:
     // The widget of a control, by its name.
     QWidget* controlWidget(const QString& name) const;
     QString shownPicture() const { return m_shownPicture; }
+    // Opened for a part: shows its rule set and drawer system on the "CNC Rules" page; a name that is not in
+    // its list is said, "default" shown and the missing name put on the clipboard.
+    void showSetsOf(const PartSetNames& part);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -44,12 +48,18 @@ private:
     void refreshSetLists();
     void showHelpFor(const QString& objectName);
     void run(bool (OptionsEditor::*command)());
+    void runWith(const std::function<bool()>& command);
+    // Whether Ctrl was held at the click being handled (the mouse event's keys, else the keyboard's).
+    bool takeCtrlClick();
 
     OptionsEditor& m_editor;
     QString m_helpFolder;
     QTabWidget* m_pages = nullptr;
     QHash<EditorPage, QTabWidget*> m_subPages;
-    std::vector<QWidget*> m_widgets; // by control
+    std::vector<QWidget*> m_widgets;    // by control
+    std::vector<QWidget*> m_groupBoxes; // by group
+    std::vector<bool> m_tinted;         // by control: shown in the "Layers" colour
+    bool m_ctrlClick = false;
     QHash<QString, int> m_indexByName;
     QComboBox* m_ruleSets = nullptr;
     QComboBox* m_drawerSystems = nullptr;

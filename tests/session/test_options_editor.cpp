@@ -4,12 +4,19 @@
 
 #include "core/prompter.h"
 #include "data/data_module.h"
+#include "data/job_database.h"
+#include "data/palette.h"
 #include "data/settings.h"
 #include "rules/dxf_data.h"
+#include "rules/rules_texts.h"
 #include "session/app_startup.h"
 #include "session/options_editor.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <memory>
 
@@ -350,6 +357,336 @@ TEST_F(OptionsEditorTest, TheBatchNumberBoxHoldsAWholeNumberAboveZero) {
         {"7", "7"}, {"0", "1"}, {"-3", "1"}, {"x", "1"}, {"", "1"}};
     for (const auto& [typed, shown] : cases)
         EXPECT_EQ(OptionsEditor::batchNumberText(QLatin1String(typed)), QLatin1String(shown)) << typed;
+}
+
+// The row of groups and pictures the editor's special rules are about.
+int groupOf(const OptionsEditor& editor, const char* control) {
+    return editor.controls()[editor.indexOf(QLatin1String(control))].group;
+}
+
+TEST_F(OptionsEditorTest, EveryGroupHasAnObjectNameOfItsOwn) {
+    QSet<QString> names;
+    for (const EditorGroup& group : editor->groups()) {
+        EXPECT_TRUE(group.name.startsWith("gb")) << group.caption.toStdString();
+        EXPECT_FALSE(names.contains(group.name)) << group.name.toStdString();
+        names.insert(group.name);
+    }
+    EXPECT_EQ(editor->groups()[groupOf(*editor, "cbRafixSkip")].name, "gbRafixBack");
+}
+
+TEST_F(OptionsEditorTest, ThePilotHolesAlongTheBackFollowTheBackAndHangerBoxes) {
+    struct Case {
+        bool active, back, hangers;
+        bool holes, backRow, lists; // tags 1, 2 and 3
+    };
+    const Case cases[] = {
+        {true, true, false, true, true, true},    {true, false, true, true, true, true},
+        {true, true, true, true, true, true},     {true, false, false, true, false, true},
+        {false, true, true, false, false, false}, {false, false, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.active << c.back << c.hangers);
+        editor->setFlag(control("cbSidePilotDepth"), c.active);
+        editor->setFlag(control("cbBack"), c.back);
+        editor->setFlag(control("cbHangers"), c.hangers);
+        EXPECT_EQ(editor->isEnabled(control("EditSidePilotDiameter")), c.holes);
+        EXPECT_EQ(editor->isEnabled(control("cbBack")), c.holes);
+        EXPECT_EQ(editor->isEnabled(control("cbHangers")), c.holes);
+        EXPECT_EQ(editor->isEnabled(control("EditSidePilotHorizontalOffset")), c.backRow);
+        EXPECT_EQ(editor->isEnabled(control("EditSidePilotMaxSpacing")), c.backRow);
+        EXPECT_EQ(editor->isEnabled(control("EditSidePilotFullList")), c.lists);
+        EXPECT_TRUE(editor->isEnabled(control("cbSidePilotDepth")));
+    }
+}
+
+TEST_F(OptionsEditorTest, TheRafixBoltFollowsUseRafix) {
+    struct Case {
+        bool active, useRafix;
+        bool count, bolt, mortise; // tags 1, 2 and 3
+    };
+    const Case cases[] = {{true, true, true, true, true},
+                          {true, false, true, false, true},
+                          {false, true, false, false, false},
+                          {false, false, false, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.active << c.useRafix);
+        editor->setFlag(control("cbRafixBackDepth"), c.active);
+        editor->setFlag(control("cbRafixSkip"), c.useRafix);
+        EXPECT_EQ(editor->isEnabled(control("EditRafixBack2")), c.count);
+        EXPECT_EQ(editor->isEnabled(control("cbRafixSkip")), c.count);
+        EXPECT_EQ(editor->isEnabled(control("EditRafixBackDepth")), c.bolt);
+        EXPECT_EQ(editor->isEnabled(control("EditRafixConnectorOffset")), c.bolt);
+        EXPECT_EQ(editor->isEnabled(control("EditRafixTenonGap")), c.mortise);
+        EXPECT_EQ(editor->isEnabled(control("EditRafixTopOverrun")), c.mortise);
+    }
+}
+
+TEST_F(OptionsEditorTest, TheUnderMountNotchesNeedAFrontNotchOfWidthAndDepth) {
+    struct Case {
+        const char* width;
+        const char* depth;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"0", "10", false}, {"12", "10", true}, {"12", "0", false}, {"0", "0", false}, {"1,5", "3", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " " << c.depth);
+        ASSERT_TRUE(editor->setText(control("EditFrontNotch"), QLatin1String(c.width)));
+        ASSERT_TRUE(editor->setText(control("EditFrontNotchDepth"), QLatin1String(c.depth)));
+        for (const char* name :
+             {"EditBackNotch", "EditBackNotchDepth", "EditFrontTenonOverrun", "EditBackTenonOverrun"})
+            EXPECT_EQ(editor->isEnabled(control(name)), c.enabled) << name;
+        EXPECT_TRUE(editor->isEnabled(control("EditFrontNotch")));
+        EXPECT_TRUE(editor->isEnabled(control("EditFrontNotchDepth")));
+    }
+    // A stored set shows its state as it is loaded, not only after a box is left.
+    ASSERT_TRUE(editor->setText(control("EditFrontNotch"), QStringLiteral("12")));
+    ASSERT_TRUE(editor->saveDrawerSystem());
+    reopen();
+    EXPECT_TRUE(editor->isEnabled(control("EditBackNotch")));
+}
+
+TEST_F(OptionsEditorTest, ActiveGroupsShowTheirLayerBoxesInTheLayersColour) {
+    Palette& palette = startup->data().database().palette();
+    palette[kPaletteSize - 1] = 0x0000FF; // red, as 0x00BBGGRR
+    EXPECT_EQ(editor->tintColour(), "#FF0000");
+    const int group = groupOf(*editor, "cbGroupLayer1");
+    ASSERT_GE(group, 0);
+    const int active = editor->groups()[group].activeControl;
+    ASSERT_GE(active, 0);
+    const int groupBox = control("cbGroupLayer1"), pageBox = control("EditDrawerLayer1");
+    for (bool on : {true, false, true}) {
+        editor->setFlag(active, on);
+        EXPECT_EQ(editor->isTinted(groupBox), on);
+        EXPECT_EQ(editor->isTinted(pageBox), on);
+        // Its drop-downs stay open; the other boxes follow the active box.
+        EXPECT_TRUE(editor->isEnabled(groupBox));
+        EXPECT_EQ(editor->isEnabled(editor->groups()[group].controls.front() == active
+                                        ? editor->groups()[group].controls[1]
+                                        : editor->groups()[group].controls.front()),
+                  on);
+        EXPECT_EQ(editor->isTinted(control("EditDrawerLayer2")), editor->isTinted(control("cbGroupLayer2")));
+    }
+    // Boxes that are no drop-downs keep the window's colour.
+    EXPECT_FALSE(editor->isTinted(active));
+    EXPECT_FALSE(editor->isTinted(control("EditShelfDepth")));
+    // Every drawer layer of a group sits beside its box on the "Drawer Layers" page, of the same slot.
+    int groupBoxes = 0;
+    for (const EditorControl& c : editor->controls()) {
+        if (c.source != ControlSource::DrawerLayer || c.subPage == u"Drawer Layers") continue;
+        ++groupBoxes;
+        const int page = editor->indexOf(QStringLiteral("EditDrawerLayer") + c.name.mid(12));
+        ASSERT_GE(page, 0) << c.name.toStdString();
+        EXPECT_EQ(editor->controls()[page].index, c.index) << c.name.toStdString();
+    }
+    EXPECT_GE(groupBoxes, 27);
+}
+
+TEST_F(OptionsEditorTest, AGroupsLayerBoxAndItsDrawerLayersBoxShowOneName) {
+    ASSERT_TRUE(editor->setText(control("cbGroupLayer7"), QStringLiteral("Front Holes")));
+    EXPECT_EQ(stored("EditDrawerLayer7"), "Front Holes");
+    ASSERT_TRUE(editor->setText(control("EditDrawerLayer8"), QStringLiteral("Box")));
+    EXPECT_EQ(stored("cbGroupLayer8"), "Box");
+    ASSERT_TRUE(editor->saveDrawerSystem());
+    reopen();
+    EXPECT_EQ(machining().drawers().layerNames[1], "Front_Holes");
+    EXPECT_EQ(stored("cbGroupLayer7"), "Front_Holes");
+    EXPECT_EQ(stored("EditDrawerLayer8"), "Box");
+    // The reset numbers both boxes of a slot.
+    prompter.confirmations.push_back(true);
+    ASSERT_TRUE(editor->resetDrawerSystem());
+    EXPECT_EQ(stored("cbGroupLayer7"), "7");
+    EXPECT_EQ(stored("EditDrawerLayer7"), "7");
+}
+
+TEST_F(OptionsEditorTest, ACtrlClickOnAnActiveOrFlipBoxSavesTheWholeSet) {
+    struct Case {
+        const char* box;
+        const char* other; // a box typed before the click, saved with it
+        bool ctrl;
+        bool saves;
+    };
+    const Case cases[] = {
+        {"cbShelfDepth", "EditShelfDepth", true, true},
+        {"cbShelfDepth", "EditShelfDepth", false, false},
+        {"cbFlipTops", "EditShelfDepth", true, true},
+        {"cbBlindTenonAsPocket", "EditShelfDepth", true, true},
+        {"cbBack", "EditShelfDepth", true, false},
+        {"cbHookDepth", "EditHookDiameter", true, true},
+        {"cbPullDepth", "EditHookDiameter", true, true},
+        {"cbDr1", "EditHookDiameter", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.box << " ctrl " << c.ctrl);
+        const QString before = stored(c.box);
+        const QString otherBefore = stored(c.other);
+        ASSERT_TRUE(editor->setText(control(c.other), QString::number(otherBefore.toDouble() + 1)));
+        EXPECT_EQ(editor->clickFlag(control(c.box), before != "1", c.ctrl), c.saves);
+        reopen();
+        EXPECT_EQ(stored(c.box), c.saves ? (before == "1" ? "0" : "1") : before);
+        EXPECT_EQ(stored(c.other).toDouble(), otherBefore.toDouble() + (c.saves ? 1 : 0));
+    }
+}
+
+TEST_F(OptionsEditorTest, ShowMoreShowsTwoGroupsOfItsPage) {
+    for (const char* box : {"cbDr1", "cbDr2", "cbDr3"}) {
+        SCOPED_TRACE(box);
+        QList<int> groups;
+        for (int g = 0; g < editor->groups().size(); ++g)
+            if (editor->groups()[g].moreControl == control(box)) groups.append(g);
+        ASSERT_EQ(groups.size(), 2);
+        for (bool on : {false, true}) {
+            editor->setFlag(control(box), on);
+            for (int g : groups) {
+                EXPECT_EQ(editor->isGroupShown(g), on);
+                EXPECT_EQ(editor->groups()[g].subPage, editor->controls()[control(box)].subPage);
+            }
+        }
+    }
+    // The pullout front holes are a group of the "Fronts" page of their own, with their own active box.
+    const int pull = groupOf(*editor, "EditPullDepth");
+    EXPECT_EQ(editor->groups()[pull].subPage, "Fronts");
+    EXPECT_EQ(editor->groups()[pull].activeControl, control("cbPullDepth"));
+    EXPECT_EQ(groupOf(*editor, "cbPullByBox"), pull);
+    EXPECT_NE(groupOf(*editor, "EditHookDepth"), pull);
+    editor->setFlag(control("cbHookDepth"), false);
+    editor->setFlag(control("cbPullDepth"), true);
+    EXPECT_FALSE(editor->isEnabled(control("EditHookDiameter")));
+    EXPECT_TRUE(editor->isEnabled(control("EditPullDiameter")));
+}
+
+TEST_F(OptionsEditorTest, HelpPicturesAreNamedAfterTheControlAndTheCornerBraceEntry) {
+    const std::pair<const char*, const char*> names[] = {{"EditShelfDepth", "ShelfDepth.png"},
+                                                         {"LabelShelfDepth", "ShelfDepth.png"},
+                                                         {"cbFlipTops", "FlipTops.png"},
+                                                         {"PanelPartColor", "PartColor.png"},
+                                                         {"GeneralImage", "GeneralImage.png"}};
+    for (const auto& [name, picture] : names)
+        EXPECT_EQ(editor->helpPicture(QLatin1String(name)), QLatin1String(picture)) << name;
+    const char* corners[] = {"CutNone.png", "CutBase.png", "CutUppers.png", "CutBoth.png"};
+    for (int entry = 0; entry < 4; ++entry) {
+        ASSERT_TRUE(editor->setText(control("cbCornerBraces"), QString::number(entry)));
+        EXPECT_EQ(editor->helpPicture(QStringLiteral("cbCornerBraces")), QLatin1String(corners[entry]));
+    }
+}
+
+TEST_F(OptionsEditorTest, ARuleSetExportedAndImportedUnderAnotherNameIsShown) {
+    editor->setDataFolder(folder().path());
+    // "default" is refused, an import folder without sets says so.
+    EXPECT_FALSE(editor->exportRules(false));
+    EXPECT_EQ(informed().last(), rules_text::kCannotExportRules);
+    EXPECT_FALSE(editor->importRules());
+    EXPECT_TRUE(informed().last().startsWith("There is no folder to import in"));
+
+    prompter.texts.push_back(QStringLiteral("Shop"));
+    ASSERT_TRUE(editor->cloneRuleSet());
+    ASSERT_TRUE(editor->setText(control("EditShelfDepth"), QStringLiteral("13")));
+    // The unsaved value is offered for saving before the export, which writes what is stored.
+    prompter.confirmations.push_back(true);
+    ASSERT_TRUE(editor->exportRules(false));
+    const QString exported = folder().path() + "/Export_Rules/Shop/DxfGroup.csv";
+    ASSERT_TRUE(QFile::exists(exported));
+    ASSERT_TRUE(QDir().mkpath(folder().path() + "/Import_Rules/Cabinets"));
+    ASSERT_TRUE(QFile::copy(exported, folder().path() + "/Import_Rules/Cabinets/DxfGroup.csv"));
+    ASSERT_TRUE(editor->selectRuleSet(editor->ruleSetNames().indexOf("default")));
+    ASSERT_NE(stored("EditShelfDepth").toDouble(), 13);
+
+    prompter.choices.push_back(0);
+    ASSERT_TRUE(editor->importRules());
+    const auto& chosen = prompter.asked.back();
+    EXPECT_EQ(chosen.kind, ScriptedPrompter::Kind::Choose);
+    EXPECT_EQ(chosen.candidates, QStringList{"Cabinets"});
+    EXPECT_EQ(chosen.caption, options_text::kImportRulesCaption);
+    EXPECT_EQ(editor->ruleSetNames()[editor->currentRuleSet()], "Cabinets");
+    EXPECT_EQ(stored("EditShelfDepth").toDouble(), 13);
+
+    // Export all: every set but "default", and the set shown stays.
+    prompter.asked.clear();
+    ASSERT_TRUE(editor->exportRules(true));
+    EXPECT_EQ(informed(),
+              QStringList{QStringLiteral("Exported %1 Rules Sets").arg(editor->ruleSetNames().size() - 1)});
+    EXPECT_TRUE(QFile::exists(folder().path() + "/Export_Rules/Cabinets/DxfGroup.csv"));
+    EXPECT_EQ(editor->ruleSetNames()[editor->currentRuleSet()], "Cabinets");
+}
+
+TEST_F(OptionsEditorTest, ADrawerSystemExportedThenDeletedImportsBack) {
+    editor->setDataFolder(folder().path());
+    prompter.texts.push_back(QStringLiteral("Blum"));
+    ASSERT_TRUE(editor->cloneDrawerSystem());
+    ASSERT_TRUE(editor->setText(control("EditHookDiameter"), QStringLiteral("7")));
+    ASSERT_TRUE(editor->saveDrawerSystem());
+    ASSERT_TRUE(editor->exportDrawerSystems(false));
+    EXPECT_TRUE(informed().last().startsWith("Drawer System - Blum Exported"));
+    ASSERT_TRUE(QDir().mkpath(folder().path() + "/Import/Blum"));
+    for (const char* file : {"Drawers.csv", "DrawerRules.csv", "DrawerLayerNames.csv", "SlidesDetail.csv"})
+        ASSERT_TRUE(
+            QFile::copy(folder().path() + "/Export/Blum/" + file, folder().path() + "/Import/Blum/" + file));
+    prompter.confirmations.push_back(true);
+    ASSERT_TRUE(editor->deleteDrawerSystem());
+    ASSERT_FALSE(editor->drawerSystemNames().contains("Blum"));
+
+    prompter.choices.push_back(0);
+    ASSERT_TRUE(editor->importDrawerSystem());
+    EXPECT_EQ(prompter.asked.back().kind, ScriptedPrompter::Kind::Inform);
+    EXPECT_TRUE(editor->drawerSystemNames().contains("Blum"));
+    EXPECT_EQ(editor->drawerSystemNames()[editor->currentDrawerSystem()], "Blum");
+    EXPECT_EQ(stored("EditHookDiameter").toDouble(), 7);
+}
+
+TEST_F(OptionsEditorTest, APartNamesItsRuleAndItsDoorOrElsePulloutDrawerSystem) {
+    QSqlQuery insert(startup->data().db());
+    struct Row {
+        int id;
+        const char* rule;
+        const char* door;
+        const char* pullout;
+        const char* drawer;
+    };
+    const Row rows[] = {{9001, "Shop", "Blum", "Grass", "Blum"},
+                        {9002, "", "", "Grass", "Grass"},
+                        {9003, "Shop", "  ", "", ""}};
+    for (const Row& row : rows) {
+        insert.prepare("INSERT INTO [Parts] ([ID], [ProjectID], [PartID], [Rule], [Door], [Pullout]) "
+                       "VALUES (?, 1, 'x', ?, ?, ?)");
+        for (const QVariant& value :
+             {QVariant(row.id), QVariant(row.rule), QVariant(row.door), QVariant(row.pullout)})
+            insert.addBindValue(value);
+        ASSERT_TRUE(insert.exec()) << insert.lastError().text().toStdString();
+        const std::optional<PartSetNames> names = ReadPartSetNames(startup->data().db(), row.id);
+        ASSERT_TRUE(names.has_value());
+        EXPECT_EQ(names->ruleSet, QLatin1String(row.rule));
+        EXPECT_EQ(names->drawerSystem, QLatin1String(row.drawer));
+    }
+    QString error;
+    EXPECT_FALSE(ReadPartSetNames(startup->data().db(), 12345, &error).has_value());
+    EXPECT_EQ(error, options_text::kPartNotFound);
+}
+
+TEST_F(OptionsEditorTest, APartWithoutARuleShowsDefaultWithoutAMessage) {
+    prompter.texts.push_back(QStringLiteral("Shop"));
+    ASSERT_TRUE(editor->cloneRuleSet());
+    prompter.asked.clear();
+    EXPECT_TRUE(editor->showSetsNamed(QString(), QString()).isEmpty());
+    EXPECT_TRUE(informed().isEmpty());
+    EXPECT_EQ(editor->ruleSetNames()[editor->currentRuleSet()], "default");
+    // A name not in the list says so and shows "default".
+    ASSERT_TRUE(editor->selectRuleSet(editor->ruleSetNames().indexOf("Shop")));
+    EXPECT_EQ(editor->showSetsNamed(QStringLiteral("Gone"), QString()), QStringList{"Gone"});
+    EXPECT_EQ(informed(), QStringList{"Rule 'Gone' not found\nswitching to rule 'default'"});
+    EXPECT_EQ(editor->ruleSetNames()[editor->currentRuleSet()], "default");
+}
+
+TEST_F(OptionsEditorTest, TheSetCommandsSayTheirMessagesInTheUsersLanguage) {
+    editor->setTranslator([](const QString& english) { return QStringLiteral("DE ") + english; });
+    EXPECT_FALSE(editor->deleteRuleSet());
+    EXPECT_FALSE(editor->deleteDrawerSystem());
+    prompter.texts.push_back(QStringLiteral("default"));
+    EXPECT_FALSE(editor->cloneRuleSet());
+    EXPECT_EQ(informed(),
+              (QStringList{"DE You cannot delete the default set",
+                           "DE You cannot delete the 'default' Drawer Rule.",
+                           "DE Rule Name: 'default' DE has already been used. Please try again and "
+                           "pick a different name"}));
 }
 
 } // namespace
