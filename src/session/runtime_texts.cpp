@@ -590,6 +590,7 @@ std::vector<const char*> Gather() {
         print_text::kAssemblyHint,
         print_text::kCabinetsButton,
         print_text::kCabinetsHint,
+        print_text::kExportHint,
     };
     Add(texts, import_text::kUnits);
     Add(texts, sheet_parts_text::kTitles);

@@ -29,6 +29,7 @@ PrintCommands& MainWindow::printCommands() {
     if (!m_print) {
         AppStartup& app = m_commands.app();
         m_print = new PrintCommands(app.session(), app.prompter(), app.folder());
+        if (app.hasMachiningData()) m_print->setMachining(&app.machining());
     }
     return *m_print;
 }
@@ -74,24 +75,25 @@ void MainWindow::createPrintActions() {
         dialog.exec();
         const bool cuts = m_layoutPanel->showCutsButton()->isChecked();
         if (const std::optional<PrintDocument> d = printCommands().CutPlans(dialog.tickedLines(), cuts))
-            ShowPrintPreview(this, *d);
+            ShowPrintPreview(this, *d, &printCommands());
     });
     connect(action(QStringLiteral("summary")), &QAction::triggered, this, [this] {
         SummaryDialog dialog(this);
         const bool ok = dialog.exec() == QDialog::Accepted;
         for (const PrintDocument& d :
              printCommands().Summary(ok && dialog.material(), ok && dialog.edging(), ok && dialog.hardware()))
-            ShowPrintPreview(this, d);
+            ShowPrintPreview(this, d, &printCommands());
     });
     connect(action(QStringLiteral("labels")), &QAction::triggered, this, [this] {
-        if (const std::optional<PrintDocument> d = printCommands().Labels()) ShowPrintPreview(this, *d);
+        if (const std::optional<PrintDocument> d = printCommands().Labels())
+            ShowPrintPreview(this, *d, &printCommands());
     });
     connect(action(QStringLiteral("onePlan")), &QAction::triggered, this, [this] {
         LayoutPage& page = m_layoutPanel->page();
         const int row = page.currentRow();
         if (const std::optional<PrintDocument> d =
                 printCommands().OnePlan(page.material(), page.sheetOfRow(row), page.seriesLength(row)))
-            ShowPrintPreview(this, *d);
+            ShowPrintPreview(this, *d, &printCommands());
     });
     connect(action(QStringLiteral("reports")), &QAction::triggered, this, [this] {
         Session& session = m_commands.app().session();
@@ -104,19 +106,19 @@ void MainWindow::createPrintActions() {
         }
         const bool cuts = m_layoutPanel->showCutsButton()->isChecked();
         for (const PrintDocument& d : printCommands().Reports(lines, cuts))
-            ShowPrintPreview(this, d);
+            ShowPrintPreview(this, d, &printCommands());
     });
     connect(action(QStringLiteral("assembly")), &QAction::triggered, this, [this] {
         AssemblyDialog dialog(this);
         if (dialog.exec() != QDialog::Accepted) return;
         if (const std::optional<PrintDocument> d = printCommands().Assembly(dialog.sections()))
-            ShowPrintPreview(this, *d);
+            ShowPrintPreview(this, *d, &printCommands());
     });
     connect(action(QStringLiteral("cabinets")), &QAction::triggered, this, [this] {
         CabinetLabelsDialog dialog(this);
         if (dialog.exec() != QDialog::Accepted) return;
         if (const std::optional<PrintDocument> d = printCommands().CabinetLabels(dialog.withoutDoors()))
-            ShowPrintPreview(this, *d);
+            ShowPrintPreview(this, *d, &printCommands());
     });
 }
 
