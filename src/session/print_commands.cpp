@@ -49,6 +49,29 @@ void UsePartCodes(TDxfData& machining, PrintTableOptions& options, ReportContext
     };
 }
 
+CutPlanRun::CutPlanRun(Session& session, TDxfData* machining) : m_session(session), m_machining(machining) {
+    MaterialsList& lines = m_session.materialsList();
+    m_current = lines.selected();
+    const int printLayout =
+        std::clamp(int(m_session.data().settings().get<"Layout2">()), 0, kLayoutChoices - 1);
+    for (int i = 0; i < lines.count(); ++i) {
+        m_layouts.push_back(lines.at(i).layout);
+        lines.at(i).layout = printLayout;
+    }
+    if (m_machining) {
+        m_swap = m_machining->switches().flag("cbDxfSwap");
+        m_machining->switches().setFlag("cbDxfSwap", false);
+    }
+}
+
+CutPlanRun::~CutPlanRun() {
+    MaterialsList& lines = m_session.materialsList();
+    for (int i = 0; i < lines.count() && i < int(m_layouts.size()); ++i)
+        lines.at(i).layout = m_layouts[std::size_t(i)];
+    if (m_machining) m_machining->switches().setFlag("cbDxfSwap", m_swap);
+    if (m_current >= 0 && m_current < lines.count() && lines.selected() != m_current) lines.select(m_current);
+}
+
 bool PrintDocument::writePdf(const QString& path, QString* error) const {
     return WritePdfFile(path, pageSize, title, render, error);
 }

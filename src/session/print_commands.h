@@ -86,6 +86,24 @@ struct PrintDocument {
     bool writeFile(ReportFileKind kind, const QString& path, QString* error = nullptr) const;
 };
 
+// What a cut-plan run changes while it prints or previews, each put back when the run ends, also early:
+// every material line shows the print orientation (Layout2) as its layout choice, the CNC switch "Swap DXF
+// X and Y" is off (in memory; nothing is stored) and the line that was current stays current.
+class CutPlanRun {
+public:
+    CutPlanRun(Session& session, TDxfData* machining);
+    ~CutPlanRun();
+    CutPlanRun(const CutPlanRun&) = delete;
+    CutPlanRun& operator=(const CutPlanRun&) = delete;
+
+private:
+    Session& m_session;
+    TDxfData* m_machining;
+    std::vector<int> m_layouts; // each line's own layout choice
+    bool m_swap = false;        // the switch before the run
+    int m_current = -1;
+};
+
 class PrintCommands {
 public:
     PrintCommands(Session& session, Prompter& prompter, const DataFolder& folder);

@@ -143,6 +143,7 @@ MainWindow::MainWindow(MainCommands& commands, QWidget* parent)
 MainWindow::~MainWindow() {
     // The parts grid outlives the window.
     if (m_dxf) m_commands.app().session().parts().setDxfProbe({});
+    delete m_print;
 }
 
 QAction* MainWindow::makeAction(const QString& id, const QString& text, const QKeySequence& shortcut,

@@ -3,6 +3,7 @@
 #include "ui/main_window.h"
 
 #include "ui/layout_panel.h"
+#include "ui/materials_view.h"
 #include "ui/print_dialogs.h"
 
 #include "data/data_module.h"
@@ -22,6 +23,29 @@ namespace {
 QKeySequence AltKey(int key) {
     return QKeySequence(int(Qt::AltModifier) | key);
 }
+
+// The window while a cut-plan run prints or previews: the materials list and the layout choice take no
+// clicks; afterwards, also when the run ends early, they are as before and the current material is shown
+// again as after a click.
+class PrintingWindow {
+public:
+    PrintingWindow(QWidget* materials, LayoutPanel* layout)
+        : m_materials(materials), m_layout(layout), m_materialsEnabled(materials->isEnabled()) {
+        m_materials->setEnabled(false);
+        m_layout->layoutButton()->setEnabled(false);
+    }
+    ~PrintingWindow() {
+        m_materials->setEnabled(m_materialsEnabled);
+        m_layout->reload();
+    }
+    PrintingWindow(const PrintingWindow&) = delete;
+    PrintingWindow& operator=(const PrintingWindow&) = delete;
+
+private:
+    QWidget* m_materials;
+    LayoutPanel* m_layout;
+    bool m_materialsEnabled;
+};
 
 } // namespace
 
@@ -74,7 +98,14 @@ void MainWindow::createPrintActions() {
         PrintLayoutDialog dialog(session.materialsList(), int(m_commands.app().data().lengthUnit()), this);
         dialog.exec();
         const bool cuts = m_layoutPanel->showCutsButton()->isChecked();
-        if (const std::optional<PrintDocument> d = printCommands().CutPlans(dialog.tickedLines(), cuts))
+        const std::vector<int> lines = dialog.tickedLines();
+        if (lines.empty()) {
+            printCommands().CutPlans(lines, cuts); // says there is nothing to do
+            return;
+        }
+        const CutPlanRun run(session, printCommands().machining());
+        const PrintingWindow printing(m_materials, m_layoutPanel);
+        if (const std::optional<PrintDocument> d = printCommands().CutPlans(lines, cuts))
             ShowPrintPreview(this, *d, &printCommands());
     });
     connect(action(QStringLiteral("summary")), &QAction::triggered, this, [this] {
@@ -105,6 +136,13 @@ void MainWindow::createPrintActions() {
             lines = dialog.tickedLines();
         }
         const bool cuts = m_layoutPanel->showCutsButton()->isChecked();
+        // With cut plans among them, the reports are a cut-plan run.
+        std::optional<CutPlanRun> run;
+        std::optional<PrintingWindow> printing;
+        if (!lines.empty()) {
+            run.emplace(session, printCommands().machining());
+            printing.emplace(m_materials, m_layoutPanel);
+        }
         for (const PrintDocument& d : printCommands().Reports(lines, cuts))
             ShowPrintPreview(this, d, &printCommands());
     });
