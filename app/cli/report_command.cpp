@@ -11,7 +11,9 @@
 #include "reports/csv_export.h"
 #include "reports/labels.h"
 #include "reports/report_context.h"
+#include "reports/report_files.h"
 #include "session/optimize_commands.h"
+#include "session/print_commands.h"
 #include "session/session.h"
 
 #include <QDir>
@@ -38,6 +40,12 @@ constexpr CliOption kReportOptions[] = {
      "assembly: the sections shown, as the dialog's bits (1 doors, 2 drawer boxes, 4 hardware, 8 parts; "
      "default 15)"},
     kPdfOption,
+    {"--html", "FILE", "the HTML file written"},
+    {"--csv", "FILE", "the CSV file written"},
+    {"--rtf", "FILE", "the RTF file written"},
+    {"--export", "KINDS",
+     "pdf, html, csv and/or rtf, separated by commas: each written to the job's folder as "
+     "<jobs folder>/<job>/<report's output name>.<kind>"},
 };
 
 constexpr CliOption kLabelsOptions[] = {
@@ -63,8 +71,9 @@ class ReportSession {
 public:
     ReportSession() : m_prompter(false), m_jobs(m_prompter) {}
 
-    bool open(const char* command, const QString& job, bool restore, bool readOnly = true) {
-        if (!m_jobs.open(command, {.readOnly = readOnly})) return false;
+    bool open(const char* command, const QString& job, bool restore, bool readOnly = true,
+              bool machining = false) {
+        if (!m_jobs.open(command, {.machiningData = machining, .readOnly = readOnly})) return false;
         if (!job.isEmpty()) {
             JobRef ref;
             if (!m_jobs.resolve(job, ref, command)) return false;
@@ -118,14 +127,19 @@ bool writeDone(const char* command, bool written, const QString& path, const QSt
 
 const QStringList kReportNames = {"cutplans", "summary",        "parts",    "materials",
                                   "edging",   "edging-summary", "hardware", "assembly"};
+// The name each report's files take in the job's folder.
+const QStringList kOutputNames = {"CutPlan",        "Summary",          "Parts",   "Materials", "Edging",
+                                  "Edging Summary", "Hardware Summary", "Assembly"};
 
 } // namespace
 
 const CliCommand kReportCommand{
-    "report", "NAME --pdf FILE [--job JOB] [--paper letter|a4] [--cuts] [--sections N]",
-    "Writes a printed report of the job as a PDF file: cutplans, summary, parts, materials, edging, "
-    "edging-summary, hardware or assembly. The cut plans, summaries and the parts list's status read the "
-    "job's stored plans. Reads only the database.",
+    "report",
+    "NAME [--pdf FILE] [--html FILE] [--csv FILE] [--rtf FILE] [--export KINDS] [--job JOB] "
+    "[--paper letter|a4] [--cuts] [--sections N]",
+    "Writes a printed report of the job as PDF, HTML, CSV and/or RTF files: cutplans, summary, parts, "
+    "materials, edging, edging-summary, hardware or assembly. The cut plans, summaries and the parts list's "
+    "status read the job's stored plans. Prints the path of each file written. Reads only the database.",
     kReportOptions};
 
 int ReportCommand(const QStringList& arguments) {
@@ -136,8 +150,28 @@ int ReportCommand(const QStringList& arguments) {
         return usageError("report",
                           QStringLiteral("NAME is one of %1").arg(kReportNames.join(QStringLiteral(", "))));
     const QString name = args.positional[0];
-    const QString pdf = args.value("--pdf");
-    if (pdf.isEmpty()) return usageError("report", "--pdf names the file to write");
+    // The files asked for: named ones, and those of --export in the job's folder (named once it is open).
+    std::vector<std::pair<ReportFileKind, QString>> files;
+    for (const auto& [option, kind] :
+         {std::pair{"--pdf", ReportFileKind::Pdf}, std::pair{"--html", ReportFileKind::Html},
+          std::pair{"--csv", ReportFileKind::Csv}, std::pair{"--rtf", ReportFileKind::Rtf}}) {
+        if (!args.has(option)) continue;
+        if (args.value(option).isEmpty())
+            return usageError("report",
+                              QStringLiteral("%1 names the file to write").arg(QLatin1String(option)));
+        files.emplace_back(kind, args.value(option));
+    }
+    std::vector<ReportFileKind> toJobFolder;
+    if (args.has("--export")) {
+        for (const QString& kindName : args.value("--export").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const std::optional<ReportFileKind> kind = ReportFileKindOf(kindName.trimmed());
+            if (!kind) return usageError("report", "--export expects pdf, html, csv and/or rtf");
+            toJobFolder.push_back(*kind);
+        }
+        if (toJobFolder.empty()) return usageError("report", "--export expects pdf, html, csv and/or rtf");
+    }
+    if (files.empty() && toJobFolder.empty())
+        return usageError("report", "--pdf, --html, --csv, --rtf or --export names what to write");
     std::optional<ReportPaper> paper;
     if (args.has("--paper")) {
         const QString p = args.value("--paper").toLower();
@@ -153,18 +187,25 @@ int ReportCommand(const QStringList& arguments) {
     const bool needsPlans =
         name == "cutplans" || name == "summary" || name == "edging-summary" || name == "parts";
     ReportSession open;
-    if (!open.open("report", args.value("--job"), needsPlans))
+    // The cut plans list codes or descriptions as the CNC switches say.
+    if (!open.open("report", args.value("--job"), needsPlans, true, name == "cutplans"))
         return InterruptRequested() ? Cancelled("report") : 2;
     InstallReportFontStandIns();
     Session& session = open.session();
     ReportContext context = ReportContextOf(open.data(), session.translator());
     if (paper) context.paper = *paper;
+    const QString outputName = kOutputNames[kReportNames.indexOf(name)];
+    for (const ReportFileKind kind : toJobFolder)
+        files.emplace_back(kind,
+                           ReportFilePath(open.startup().folder().jobsPath(), open.data().currentJobName(),
+                                          outputName, ReportFileSuffix(kind)));
 
     std::optional<ReportLayout> layout;
     QString error;
     if (name == "cutplans") {
-        const PrintTables tables =
-            FillPrintTables(open.materials(), PrintTableOptionsOf(open.data(), session.translator()));
+        PrintTableOptions options = PrintTableOptionsOf(open.data(), session.translator());
+        if (open.startup().hasMachiningData()) UsePartCodes(open.startup().machining(), options, context);
+        const PrintTables tables = FillPrintTables(open.materials(), options);
         layout = CutPlanReport(context, tables, CutPlanOptionsOf(open.data(), args.has("--cuts")), &error);
     } else if (name == "summary" || name == "edging-summary") {
         EdgingList& edging = session.edgingList();
@@ -193,7 +234,8 @@ int ReportCommand(const QStringList& arguments) {
         std::fprintf(stderr, "voranta-cli report: %s\n", report_text::kNothingToPrint);
         return 1;
     }
-    if (!writeDone("report", layout->writePdf(pdf, &error), pdf, error)) return 2;
+    for (const auto& [kind, path] : files)
+        if (!writeDone("report", WriteReportFile(*layout, kind, path, &error), path, error)) return 2;
     return 0;
 }
 

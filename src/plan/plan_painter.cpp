@@ -97,15 +97,20 @@ std::array<double, 4> EdgeSideColors(const std::array<double, 4>& edgeColor, int
     return {e[3], e[2], e[0], e[1]};
 }
 
-QString PartText(const TPart& part, const PartTextRules& rules) {
+QString PartName(const TPart& part, const PartTextRules& rules) {
     const TPartDetails* d = part.details.get();
-    const QString description = d ? d->Description : QString();
-    QString name = description;
+    QString name = d ? d->Description : QString();
     if (rules.useCode && rules.partCode) {
         name = rules.partCode(part.PartType);
         const bool pullOut = (part.PartType >= 20 && part.PartType <= 24) || part.PartType == 36;
         if (pullOut && d && d->Doors[2] == 1 && !name.isEmpty()) name.replace(0, 1, QLatin1Char('P'));
     }
+    return name;
+}
+
+QString PartText(const TPart& part, const PartTextRules& rules) {
+    const TPartDetails* d = part.details.get();
+    const QString name = PartName(part, rules);
     const QString cab = QString::number(d ? LeadingNumber(d->Cabinet) : 0);
     const QString id = QString::number(d ? LeadingNumber(d->PartID) : 0);
     switch (rules.printedId) {

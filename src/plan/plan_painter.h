@@ -78,6 +78,9 @@ struct PartTextRules {
     std::function<QString(int partType)> partCode; // the short code of a part type
 };
 QString PartText(const TPart& part, const PartTextRules& rules);
+// The name in that text: the description, or with useCode the part type's short code (a pull-out front
+// whose third Doors number is 1 starts with "P").
+QString PartName(const TPart& part, const PartTextRules& rules);
 
 // A stored colour (0x00BBGGRR, as the settings and edging rows keep it); invalid for a negative value.
 QColor StoredColor(double stored);

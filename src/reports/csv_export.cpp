@@ -81,6 +81,7 @@ bool CsvLayouts::storeColumns(int id, const std::vector<CsvColumn>& columns) {
 
 bool CsvLayouts::add(const QString& name, const std::vector<CsvColumn>& columns, int* id) {
     m_refusal.clear();
+    m_refusalKind = Refusal::None;
     m_error.clear();
     const QString trimmed = name.trimmed();
     SqlSavepoint savepoint(m_db, SqlSavepoint::Lock::Immediate);
@@ -90,12 +91,14 @@ bool CsvLayouts::add(const QString& name, const std::vector<CsvColumn>& columns,
     if (!names.exec(QStringLiteral("SELECT [Name] FROM [CsvReports]"))) return fail(names.lastError().text());
     while (names.next())
         if (names.value(0).toString().trimmed().compare(trimmed, Qt::CaseInsensitive) == 0) {
+            m_refusalKind = Refusal::NameTaken;
             m_refusal =
                 QStringLiteral("%1 '%2' %3")
                     .arg(QLatin1String(csv_text::kReportName), name, QLatin1String(csv_text::kNameTaken));
             return false;
         }
     if (trimmed.size() < 4) {
+        m_refusalKind = Refusal::NameTooShort;
         m_refusal = QStringLiteral("%1 '%2'").arg(QLatin1String(csv_text::kNameTooShort), name);
         return false;
     }
@@ -155,6 +158,12 @@ QStringList CsvTitles(const std::vector<CsvCatalogueEntry>& catalogue,
     return titles;
 }
 
+QString CsvPartValue(const PartModel& parts, int row, int column) {
+    if (column < 0) return {};
+    if (column < parts.storedColumnCount()) return parts.value(row, column).toString();
+    return parts.data(parts.index(row, column)).toString();
+}
+
 QStringList CsvExportLines(const PartModel& parts, const std::vector<CsvCatalogueEntry>& catalogue,
                            const CsvLayout& layout) {
     QStringList lines;
@@ -167,14 +176,8 @@ QStringList CsvExportLines(const PartModel& parts, const std::vector<CsvCatalogu
         // Parts filtered out by a part filter are left out.
         if (flag >= 0 && parts.value(row, flag).toBool()) continue;
         QStringList values;
-        for (const int column : columns) {
-            if (column < 0)
-                values << QString();
-            else if (column < parts.storedColumnCount())
-                values << parts.value(row, column).toString();
-            else
-                values << parts.data(parts.index(row, column)).toString();
-        }
+        for (const int column : columns)
+            values << CsvPartValue(parts, row, column);
         lines << CsvExportLine(values);
     }
     return lines;

@@ -55,6 +55,9 @@ public:
 
     // A refusal of add() (the message for the user), empty after a failure of the database.
     QString refusal() const { return m_refusal; }
+    // Why add() refused the name; None after a failure of the database.
+    enum class Refusal { None, NameTaken, NameTooShort };
+    Refusal refusalKind() const { return m_refusalKind; }
     QString errorString() const { return m_error; }
 
 private:
@@ -63,11 +66,16 @@ private:
 
     QSqlDatabase m_db;
     QString m_refusal;
+    Refusal m_refusalKind = Refusal::None;
     QString m_error;
 };
 
 // The title of each column's field (the field name when the catalogue lacks it).
 QStringList CsvTitles(const std::vector<CsvCatalogueEntry>& catalogue, const std::vector<CsvColumn>& columns);
+
+// The text of a part's field as the file holds it: a stored field as the database keeps it, a derived one
+// as the grid shows it; empty for a column the parts lack (column < 0).
+QString CsvPartValue(const PartModel& parts, int row, int column);
 
 // The lines of the file: the titles, then one line per part that is not filtered out, each field the part's
 // value as the database keeps it (lengths as stored millimetres; a derived field as the grid shows it; a

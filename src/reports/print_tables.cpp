@@ -5,6 +5,7 @@
 #include "data/part_values.h"
 #include "optimizer/material.h"
 #include "optimizer/pack_rules.h"
+#include "plan/plan_painter.h"
 
 #include <algorithm>
 
@@ -54,7 +55,7 @@ PieceRow pieceRow(const TMaterial& m, const TPart& p, int sheetId, int item, con
         r.job = d.Job;
         r.note = d.Note;
         r.model = d.Model;
-        r.codeDesc = d.Description;
+        r.codeDesc = PartName(p, {.useCode = o.useCode, .partCode = o.partCode});
         for (int i = 0; i < 4; ++i)
             r.edge[std::size_t(i)] = d.edgeColor[std::size_t(i)];
     } else {

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 class EdgingList;
@@ -24,6 +25,10 @@ struct PrintTableOptions {
     bool barCode = true;
     int projectId = 0;
     Translator translate;
+    // The CNC switch "Use Code Not Desc": a piece's CodeDesc is its part type's short code (partCode)
+    // instead of its description.
+    bool useCode = false;
+    std::function<QString(int partType)> partCode;
 };
 
 // One used sheet of the material summary. Lengths in millimetres, areas in square millimetres, costs in

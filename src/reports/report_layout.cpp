@@ -206,7 +206,7 @@ bool ReportLayout::writePdf(const QString& path, QString* error) const {
 }
 
 ReportTable::ReportTable(ReportLayout& layout, std::vector<ReportColumn> columns, double x, double width)
-    : m_layout(layout), m_columns(std::move(columns)) {
+    : m_layout(layout), m_columns(std::move(columns)), m_id(layout.newTable()) {
     const double total = width > 0 ? width : layout.contentWidth() - x;
     double fixed = 0, shares = 0;
     for (const ReportColumn& c : m_columns)
@@ -225,6 +225,14 @@ ReportTable::ReportTable(ReportLayout& layout, std::vector<ReportColumn> columns
 }
 
 int ReportTable::addHeader() {
+    QStringList captions;
+    for (const ReportColumn& c : m_columns)
+        captions << c.caption;
+    m_layout.addText({.kind = ReportText::Kind::Header,
+                      .cells = captions,
+                      .table = m_id,
+                      .bold = true,
+                      .points = m_points});
     std::vector<ReportColumn> columns = m_columns;
     std::vector<double> xs = m_x, ws = m_w;
     const double points = m_points;
@@ -241,6 +249,12 @@ int ReportTable::addHeader() {
 }
 
 void ReportTable::addRow(const QStringList& cells, const QColor& colour, bool bold) {
+    m_layout.addText({.kind = ReportText::Kind::Row,
+                      .cells = cells.mid(0, qsizetype(m_columns.size())),
+                      .table = m_id,
+                      .bold = bold,
+                      .points = m_points,
+                      .colour = colour});
     std::vector<ReportColumn> columns = m_columns;
     std::vector<double> xs = m_x, ws = m_w;
     const double points = m_points;
@@ -255,6 +269,10 @@ void ReportTable::addRow(const QStringList& cells, const QColor& colour, bool bo
 }
 
 void ReportTable::addTotals(const QStringList& cells) {
+    m_layout.addText({.kind = ReportText::Kind::Totals,
+                      .cells = cells.mid(0, qsizetype(m_columns.size())),
+                      .table = m_id,
+                      .bold = true});
     std::vector<ReportColumn> columns = m_columns;
     std::vector<double> xs = m_x, ws = m_w;
     m_layout.addBand(kRowHeight + 1, [columns, xs, ws, cells](ReportPainter& p, const QRectF& r) {

@@ -8,6 +8,7 @@
 #include <QPageSize>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -51,6 +52,21 @@ private:
 
 using BandPaint = std::function<void(ReportPainter&, const QRectF& mm)>;
 
+// What a report says, in reading order, for the files that hold its text rather than its pages (HTML, CSV,
+// RTF): lines of text, the header, rows and totals of its tables, and its pictures.
+struct ReportText {
+    enum class Kind { Text, Header, Row, Totals, Picture };
+    Kind kind = Kind::Text;
+    QStringList cells; // Text: one cell
+    int table = -1;    // Header, Row, Totals: the table they belong to
+    bool bold = false;
+    double points = 8;
+    QColor colour = Qt::black;
+    // Picture: a drawing made for a box of `source` units.
+    QSizeF source;
+    std::function<void(QPainter&)> paint;
+};
+
 struct ReportBand {
     double height = 5; // millimetres
     BandPaint paint;
@@ -90,6 +106,12 @@ public:
         return add({height, std::move(paint), repeatHeader, false});
     }
     const std::vector<ReportBand>& bands() const { return m_bands; }
+    // The report's text in reading order; tables record theirs themselves, other bands say it here.
+    void addText(ReportText text) { m_texts.push_back(std::move(text)); }
+    const std::vector<ReportText>& texts() const { return m_texts; }
+    ReportText& lastText() { return m_texts.back(); }
+    // A number for a new table's texts.
+    int newTable() { return m_tables++; }
     ReportBand& band(int index) { return m_bands[std::size_t(index)]; }
     bool isEmpty() const { return m_bands.empty(); }
 
@@ -111,6 +133,8 @@ private:
     QString m_family;
     ReportHeaderValues m_header;
     std::vector<ReportBand> m_bands;
+    std::vector<ReportText> m_texts;
+    int m_tables = 0;
 };
 
 // Writes a PDF of pages of that size through render, replacing a file of that name only when complete.
@@ -147,5 +171,6 @@ private:
     std::vector<ReportColumn> m_columns;
     std::vector<double> m_x, m_w;
     int m_header = -1;
+    int m_id = 0; // the table's number among the report's texts
     double m_points = 8;
 };

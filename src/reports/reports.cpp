@@ -40,6 +40,7 @@ void addText(ReportLayout& layout, const QString& text, double points = 8, bool 
     layout.addBand(height, [text, points, bold](ReportPainter& p, const QRectF& r) {
         p.text(r, text, Qt::AlignLeft | Qt::AlignVCenter, points, bold);
     });
+    layout.addText({.cells = {text}, .bold = bold, .points = points});
 }
 
 void addGap(ReportLayout& layout, double height = 3) {
@@ -85,6 +86,10 @@ QString ReportContext::areaUnit() const {
     return tr(squareFeet ? units_text::kSquareFeet : units_text::kSquareMetres);
 }
 
+QString ReportContext::codeDescCaption() const {
+    return tr(useCode ? kCode : kDescription);
+}
+
 QString ReportContext::linearUnit() const {
     return tr(squareFeet ? units_text::kFeet : units_text::kMetres);
 }
@@ -127,22 +132,26 @@ std::optional<ReportLayout> CutPlanReport(const ReportContext& c, const PrintTab
         const tFreeRect stock = *sheet.stock;
         const CutPlanOptions o = options;
         std::vector<SawCut> cutList = cuts ? *cuts : std::vector<SawCut>{};
-        layout.addBand(6 + pictureHeight, [=](ReportPainter& p, const QRectF& r) {
-            p.text({r.x(), r.y(), r.width() * 0.8, 6}, panel, Qt::AlignLeft | Qt::AlignVCenter, 10, true);
-            p.text({r.x() + r.width() * 0.8, r.y(), r.width() * 0.2, 6}, planNumber,
-                   Qt::AlignRight | Qt::AlignVCenter, 10, true);
+        const auto paintPlan = [=](QPainter& painter) {
             SheetDrawing drawing;
             drawing.geometry = PlanPictureGeometry(stock.length, stock.width, trim, kerf);
             drawing.layout = o.layout;
             drawing.kerf = kerf;
             drawing.parts = pieces;
+            PaintPlanPicture(painter, drawing, o.style, {o.color, true});
+            if (!cutList.empty())
+                PaintCuts(painter, drawing.geometry, drawing.layout, kerf, cutList, o.style);
+        };
+        layout.addBand(6 + pictureHeight, [=](ReportPainter& p, const QRectF& r) {
+            p.text({r.x(), r.y(), r.width() * 0.8, 6}, panel, Qt::AlignLeft | Qt::AlignVCenter, 10, true);
+            p.text({r.x() + r.width() * 0.8, r.y(), r.width() * 0.2, 6}, planNumber,
+                   Qt::AlignRight | Qt::AlignVCenter, 10, true);
             p.picture(QRectF(r.x(), r.y() + 6, r.width(), pictureHeight), QSizeF(kPlanPictureSize),
-                      [&](QPainter& painter) {
-                          PaintPlanPicture(painter, drawing, o.style, {o.color, true});
-                          if (!cutList.empty())
-                              PaintCuts(painter, drawing.geometry, drawing.layout, kerf, cutList, o.style);
-                      });
+                      paintPlan);
         });
+        layout.addText({.cells = {panel + QStringLiteral("  ") + planNumber}, .bold = true, .points = 10});
+        layout.addText(
+            {.kind = ReportText::Kind::Picture, .source = QSizeF(kPlanPictureSize), .paint = paintPlan});
         addText(layout, sheet.summary, 8, true);
         if (materialRow) addText(layout, materialRow->summary, 7);
         if (cuts && !cuts->empty()) {
@@ -169,7 +178,7 @@ std::optional<ReportLayout> CutPlanReport(const ReportContext& c, const PrintTab
         for (int i = 0; i < 3; ++i) {
             columns.push_back({c.tr(kWidth), 13, Qt::AlignRight});
             columns.push_back({c.tr(kLength), 13, Qt::AlignRight});
-            columns.push_back({c.tr(kDescription), -3});
+            columns.push_back({c.codeDescCaption(), -3});
             columns.push_back({c.tr(kCab), 7});
             columns.push_back({c.tr(kNote), -2});
         }
@@ -411,8 +420,9 @@ std::optional<ReportLayout> EdgingListReport(const ReportContext& c, QString* er
         any = true;
         table.addRow({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
                       FormatCost(q.value(3).toLongLong()), lengthOf(c, q.value(4)), QString()});
-        // The colour box over the last cell of the row just added.
+        // The colour box over the last cell of the row just added; the files name the colour there.
         const QColor colour = StoredColor(q.value(5).toDouble());
+        if (colour.isValid()) layout.lastText().cells.last() = colour.name();
         ReportBand& row = layout.band(int(layout.bands().size()) - 1);
         const BandPaint cells = row.paint;
         row.paint = [cells, colour, colourX](ReportPainter& p, const QRectF& r) {
@@ -503,6 +513,21 @@ std::optional<ReportLayout> AssemblyReport(const ReportContext& c, int sections,
                    8, true);
             p.text({r.x() + 90, y, 40, 4}, price);
         });
+        layout.addText({.cells = {title}, .bold = true, .points = 10});
+        for (const auto& image : {withDoors, noDoors})
+            if (!image->isNull())
+                layout.addText({.kind = ReportText::Kind::Picture,
+                                .source = QSizeF(image->size()),
+                                .paint = [image](QPainter& painter) { painter.drawImage(0, 0, *image); }});
+        {
+            // The cabinet's values as a table of two columns in the files.
+            const int table = layout.newTable();
+            for (int i = 0; i < captions.size(); ++i)
+                layout.addText(
+                    {.kind = ReportText::Kind::Row, .cells = {captions[i], values[i]}, .table = table});
+            layout.addText({.kind = ReportText::Kind::Row, .cells = {sizeCaption, size}, .table = table});
+            layout.addText({.kind = ReportText::Kind::Row, .cells = {priceCaption, price}, .table = table});
+        }
         QSqlQuery q(c.db);
         if (sections & kAssemblyDoors) {
             if (!detail(

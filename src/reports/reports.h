@@ -97,12 +97,16 @@ struct ReportContext {
     QString fontFamily = QStringLiteral("Arial");
     Translator translate;
     QDateTime now = QDateTime::currentDateTime();
+    // The CNC switch "Use Code Not Desc": the CodeDesc column is captioned "Code", else "Description".
+    bool useCode = false;
 
     QString tr(const char* english) const;
     ReportHeaderValues header(const char* caption) const;
     // "sq ft" or "sq M", "feet" or "Meters", translated.
     QString areaUnit() const;
     QString linearUnit() const;
+    // The caption of the CodeDesc column.
+    QString codeDescCaption() const;
 };
 
 // How the cut plans draw their pictures.

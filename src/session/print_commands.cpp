@@ -7,11 +7,16 @@
 #include "data/part_model.h"
 #include "data/settings.h"
 #include "data/setup_config.h"
+#include "reports/csv_export.h"
 #include "reports/labels.h"
 #include "reports/report_context.h"
+#include "rules/dxf_data.h"
 #include "session/session.h"
 
 #include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -25,14 +30,71 @@ PrintDocument Wrap(const QString& title, const QPageSize& size, Document documen
 }
 
 PrintDocument FromLayout(const QString& title, ReportLayout layout) {
-    const QPageSize size = ReportPageSize(layout.paper());
-    return Wrap(title, size, std::move(layout));
+    auto shared = std::make_shared<const ReportLayout>(std::move(layout));
+    return {title, ReportPageSize(shared->paper()),
+            [shared](QPagedPaintDevice& device, QString* error) { return shared->render(device, error); },
+            shared};
 }
 
 } // namespace
 
+void UsePartCodes(TDxfData& machining, PrintTableOptions& options, ReportContext& context) {
+    const bool useCode = machining.switches().flag("cbUseCodeNotDesc");
+    options.useCode = context.useCode = useCode;
+    std::vector<QString> codes;
+    for (const LabelChoice& choice : machining.labelChoices())
+        codes.push_back(choice.code);
+    options.partCode = [codes = std::move(codes)](int partType) {
+        return partType >= 0 && partType < int(codes.size()) ? codes[std::size_t(partType)] : QString();
+    };
+}
+
+CutPlanRun::CutPlanRun(Session& session, TDxfData* machining) : m_session(session), m_machining(machining) {
+    MaterialsList& lines = m_session.materialsList();
+    m_current = lines.selected();
+    const int printLayout =
+        std::clamp(int(m_session.data().settings().get<"Layout2">()), 0, kLayoutChoices - 1);
+    for (int i = 0; i < lines.count(); ++i) {
+        m_layouts.push_back(lines.at(i).layout);
+        lines.at(i).layout = printLayout;
+    }
+    if (m_machining) {
+        m_swap = m_machining->switches().flag("cbDxfSwap");
+        m_machining->switches().setFlag("cbDxfSwap", false);
+    }
+}
+
+CutPlanRun::~CutPlanRun() {
+    MaterialsList& lines = m_session.materialsList();
+    for (int i = 0; i < lines.count() && i < int(m_layouts.size()); ++i)
+        lines.at(i).layout = m_layouts[std::size_t(i)];
+    if (m_machining) m_machining->switches().setFlag("cbDxfSwap", m_swap);
+    if (m_current >= 0 && m_current < lines.count() && lines.selected() != m_current) lines.select(m_current);
+}
+
 bool PrintDocument::writePdf(const QString& path, QString* error) const {
     return WritePdfFile(path, pageSize, title, render, error);
+}
+
+std::vector<ReportFileKind> PrintDocument::fileKinds() const {
+    if (!layout) return {ReportFileKind::Pdf};
+    return {ReportFileKind::Pdf, ReportFileKind::Html, ReportFileKind::Csv, ReportFileKind::Rtf};
+}
+
+bool PrintDocument::writeFile(ReportFileKind kind, const QString& path, QString* error) const {
+    if (kind == ReportFileKind::Pdf) {
+        const QString folder = QFileInfo(path).absolutePath();
+        if (!QDir().mkpath(folder)) {
+            if (error) *error = QStringLiteral("cannot create the folder %1").arg(folder);
+            return false;
+        }
+        return writePdf(path, error);
+    }
+    if (!layout) {
+        if (error) *error = QStringLiteral("%1 can only be written as a PDF file").arg(title);
+        return false;
+    }
+    return WriteReportFile(*layout, kind, path, error);
 }
 
 PrintCommands::PrintCommands(Session& session, Prompter& prompter, const DataFolder& folder)
@@ -58,6 +120,28 @@ const LabelTemplate& PrintCommands::labelTemplate() const {
     return LabelTemplateOf(m_session.data(), config.brantel);
 }
 
+QString PrintCommands::exportPath(const PrintDocument& document, ReportFileKind kind) const {
+    return ReportFilePath(m_folder.jobsPath(), m_session.data().currentJobName(), document.title,
+                          ReportFileSuffix(kind));
+}
+
+bool PrintCommands::askExportFile() const {
+    return m_session.data().settings().get<"ReportUI">();
+}
+
+bool PrintCommands::Export(const PrintDocument& document, ReportFileKind kind, const QString& path) {
+    QString error;
+    if (!document.writeFile(kind, path, &error)) {
+        m_message = error;
+        m_prompter.inform(m_message);
+        return false;
+    }
+    const QString created = QString::fromLatin1(csv_text::kFileCreated);
+    m_message = (m_session.translator() ? m_session.translator()(created) : created).arg(path);
+    m_prompter.inform(m_message);
+    return true;
+}
+
 std::optional<PrintDocument> PrintCommands::CutPlans(const std::vector<int>& lines, bool showCuts) {
     m_message.clear();
     if (!haveMaterial()) return std::nullopt;
@@ -70,10 +154,13 @@ std::optional<PrintDocument> PrintCommands::CutPlans(const std::vector<int>& lin
     for (const int line : lines)
         if (line >= 0 && line < list.count()) materials.push_back(&list.at(line));
     const Translator& t = m_session.translator();
-    const PrintTables tables = FillPrintTables(materials, PrintTableOptionsOf(m_session.data(), t));
+    PrintTableOptions options = PrintTableOptionsOf(m_session.data(), t);
+    ReportContext context = ReportContextOf(m_session.data(), t);
+    if (m_machining) UsePartCodes(*m_machining, options, context);
+    const PrintTables tables = FillPrintTables(materials, options);
     QString error;
-    std::optional<ReportLayout> layout = CutPlanReport(ReportContextOf(m_session.data(), t), tables,
-                                                       CutPlanOptionsOf(m_session.data(), showCuts), &error);
+    std::optional<ReportLayout> layout =
+        CutPlanReport(context, tables, CutPlanOptionsOf(m_session.data(), showCuts), &error);
     if (!layout) {
         // A plan that cannot be prepared says why and is not shown.
         m_message = error.isEmpty() ? QString::fromLatin1(print_text::kNoRecords) : error;

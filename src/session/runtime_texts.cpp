@@ -19,6 +19,7 @@
 #include "reports/reports.h"
 #include "rules/dxf_data.h"
 #include "rules/rules_texts.h"
+#include "session/csv_export_state.h"
 #include "session/dxf_commands.h"
 #include "session/dxf_export.h"
 #include "session/filter_window_state.h"
@@ -572,6 +573,19 @@ std::vector<const char*> Gather() {
         csv_text::kNameTaken,
         csv_text::kNameTooShort,
         csv_text::kFileCreated,
+        csv_page_text::kPageCaption,
+        csv_page_text::kAdd,
+        csv_page_text::kAddHint,
+        csv_page_text::kDelete,
+        csv_page_text::kDeleteHint,
+        csv_page_text::kUpdate,
+        csv_page_text::kUpdateHint,
+        csv_page_text::kClear,
+        csv_page_text::kClearHint,
+        csv_page_text::kExport,
+        csv_page_text::kExportHint,
+        csv_page_text::kFields,
+        csv_page_text::kLayout,
         print_text::kNoRecords,
         print_text::kNothingToDo,
         print_text::kPrintLayoutCaption,
@@ -607,6 +621,7 @@ std::vector<const char*> Gather() {
         print_text::kAssemblyHint,
         print_text::kCabinetsButton,
         print_text::kCabinetsHint,
+        print_text::kExportHint,
     };
     Add(texts, import_text::kUnits);
     Add(texts, sheet_parts_text::kTitles);

@@ -29,6 +29,8 @@ public:
     SheetPartsModel* partsModel() const { return m_partsModel; }
     QLabel* sheetLabel(const QString& name) const;
     QToolButton* showCutsButton() const { return m_cutsButton; }
+    // The layout choice of the material shown ("LayoutBtn").
+    QToolButton* layoutButton() const { return m_layoutButton; }
 
     // The DXF view ("View dxf"): the sheet drawn from its nested preview, made by the commands given.
     void setDxfCommands(DxfCommands* commands) { m_dxf = commands; }

@@ -1,6 +1,7 @@
 // The main window: its commands, menus, tool bar, Layout page and status bar.
 #include "ui/main_window.h"
 
+#include "ui/csv_export_page.h"
 #include "ui/edging_window.h"
 #include "ui/filter_window.h"
 #include "ui/jobs_dialog.h"
@@ -18,11 +19,13 @@
 #include "optimizer/pack_rules.h"
 #include "optimizer/packing_model.h"
 #include "session/app_startup.h"
+#include "session/csv_export_state.h"
 #include "session/dxf_commands.h"
 #include "session/filter_window_state.h"
 #include "session/job_undo.h"
 #include "session/main_commands.h"
 #include "session/optimize_commands.h"
+#include "session/print_commands.h"
 #include "session/session.h"
 #include "ui/options_window.h"
 
@@ -62,6 +65,7 @@ namespace {
 constexpr const char* kLayoutPage = "layout";
 constexpr const char* kPartsPage = "parts";
 constexpr const char* kLayoutDxfPage = "layout-dxf";
+constexpr const char* kCsvPage = "csv";
 
 // Tool buttons without captions.
 constexpr QSize kSmallButton{23, 22};
@@ -97,6 +101,11 @@ MainWindow::MainWindow(MainCommands& commands, QWidget* parent)
     m_partsPage = new PartsPage(m_commands, m_pages);
     m_pages->addTab(m_partsPage, QString::fromUtf8(parts_page_text::kPageCaption));
     m_pages->addTab(m_layoutPage, tr("Layout"));
+    m_csvPage = new CsvExportPage(m_commands.app().session(), m_commands.app().prompter(),
+                                  m_commands.app().folder(), m_pages);
+    m_pages->addTab(m_csvPage, QString::fromUtf8(csv_page_text::kPageCaption));
+    connect(m_csvPage, &CsvExportPage::leaveRequested, this,
+            [this] { m_pages->setCurrentWidget(m_layoutPage); });
     m_pages->setCurrentWidget(m_layoutPage);
     // The cells whose editor is a dialog (rotation, material, sizes) and the Clear button's dialog.
     connect(m_partsPage, &PartsPage::cellDialogRequested, this, [this](int column) {
@@ -134,6 +143,7 @@ MainWindow::MainWindow(MainCommands& commands, QWidget* parent)
 MainWindow::~MainWindow() {
     // The parts grid outlives the window.
     if (m_dxf) m_commands.app().session().parts().setDxfProbe({});
+    delete m_print;
 }
 
 QAction* MainWindow::makeAction(const QString& id, const QString& text, const QKeySequence& shortcut,
@@ -609,7 +619,8 @@ void MainWindow::applyShowCaptions(bool show) {
 }
 
 QStringList MainWindow::pageNames() {
-    return {QLatin1String(kPartsPage), QLatin1String(kLayoutPage), QLatin1String(kLayoutDxfPage)};
+    return {QLatin1String(kPartsPage), QLatin1String(kLayoutPage), QLatin1String(kLayoutDxfPage),
+            QLatin1String(kCsvPage)};
 }
 
 QWidget* MainWindow::page(const QString& name) {
@@ -619,6 +630,7 @@ QWidget* MainWindow::page(const QString& name) {
         return m_layoutPage;
     }
     if (name.compare(QLatin1String(kPartsPage), Qt::CaseInsensitive) == 0) return m_partsPage;
+    if (name.compare(QLatin1String(kCsvPage), Qt::CaseInsensitive) == 0) return m_csvPage;
     return nullptr;
 }
 

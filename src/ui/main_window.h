@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QMainWindow>
 
+class CsvExportPage;
 class DxfCommands;
 class FilterWindowState;
 class LayoutPanel;
@@ -54,6 +55,7 @@ public:
     MaterialsView* materialsView() const { return m_materials; }
     LayoutPanel* layoutPanel() const { return m_layoutPanel; }
     PartsPage* partsPage() const { return m_partsPage; }
+    CsvExportPage* csvPage() const { return m_csvPage; }
     QPushButton* cancelButton() const { return m_cancel; }
     QProgressBar* trialProgress() const { return m_trialBar; }
     QProgressBar* batchProgress() const { return m_batchBar; }
@@ -133,6 +135,7 @@ private:
     QTabWidget* m_pages = nullptr;
     QWidget* m_layoutPage = nullptr;
     PartsPage* m_partsPage = nullptr;
+    CsvExportPage* m_csvPage = nullptr;
     MaterialsView* m_materials = nullptr;
     LayoutPanel* m_layoutPanel = nullptr;
     StrategyPanel* m_strategy = nullptr;

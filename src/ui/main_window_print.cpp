@@ -3,6 +3,7 @@
 #include "ui/main_window.h"
 
 #include "ui/layout_panel.h"
+#include "ui/materials_view.h"
 #include "ui/print_dialogs.h"
 
 #include "data/data_module.h"
@@ -23,12 +24,36 @@ QKeySequence AltKey(int key) {
     return QKeySequence(int(Qt::AltModifier) | key);
 }
 
+// The window while a cut-plan run prints or previews: the materials list and the layout choice take no
+// clicks; afterwards, also when the run ends early, they are as before and the current material is shown
+// again as after a click.
+class PrintingWindow {
+public:
+    PrintingWindow(QWidget* materials, LayoutPanel* layout)
+        : m_materials(materials), m_layout(layout), m_materialsEnabled(materials->isEnabled()) {
+        m_materials->setEnabled(false);
+        m_layout->layoutButton()->setEnabled(false);
+    }
+    ~PrintingWindow() {
+        m_materials->setEnabled(m_materialsEnabled);
+        m_layout->reload();
+    }
+    PrintingWindow(const PrintingWindow&) = delete;
+    PrintingWindow& operator=(const PrintingWindow&) = delete;
+
+private:
+    QWidget* m_materials;
+    LayoutPanel* m_layout;
+    bool m_materialsEnabled;
+};
+
 } // namespace
 
 PrintCommands& MainWindow::printCommands() {
     if (!m_print) {
         AppStartup& app = m_commands.app();
         m_print = new PrintCommands(app.session(), app.prompter(), app.folder());
+        if (app.hasMachiningData()) m_print->setMachining(&app.machining());
     }
     return *m_print;
 }
@@ -73,25 +98,33 @@ void MainWindow::createPrintActions() {
         PrintLayoutDialog dialog(session.materialsList(), int(m_commands.app().data().lengthUnit()), this);
         dialog.exec();
         const bool cuts = m_layoutPanel->showCutsButton()->isChecked();
-        if (const std::optional<PrintDocument> d = printCommands().CutPlans(dialog.tickedLines(), cuts))
-            ShowPrintPreview(this, *d);
+        const std::vector<int> lines = dialog.tickedLines();
+        if (lines.empty()) {
+            printCommands().CutPlans(lines, cuts); // says there is nothing to do
+            return;
+        }
+        const CutPlanRun run(session, printCommands().machining());
+        const PrintingWindow printing(m_materials, m_layoutPanel);
+        if (const std::optional<PrintDocument> d = printCommands().CutPlans(lines, cuts))
+            ShowPrintPreview(this, *d, &printCommands());
     });
     connect(action(QStringLiteral("summary")), &QAction::triggered, this, [this] {
         SummaryDialog dialog(this);
         const bool ok = dialog.exec() == QDialog::Accepted;
         for (const PrintDocument& d :
              printCommands().Summary(ok && dialog.material(), ok && dialog.edging(), ok && dialog.hardware()))
-            ShowPrintPreview(this, d);
+            ShowPrintPreview(this, d, &printCommands());
     });
     connect(action(QStringLiteral("labels")), &QAction::triggered, this, [this] {
-        if (const std::optional<PrintDocument> d = printCommands().Labels()) ShowPrintPreview(this, *d);
+        if (const std::optional<PrintDocument> d = printCommands().Labels())
+            ShowPrintPreview(this, *d, &printCommands());
     });
     connect(action(QStringLiteral("onePlan")), &QAction::triggered, this, [this] {
         LayoutPage& page = m_layoutPanel->page();
         const int row = page.currentRow();
         if (const std::optional<PrintDocument> d =
                 printCommands().OnePlan(page.material(), page.sheetOfRow(row), page.seriesLength(row)))
-            ShowPrintPreview(this, *d);
+            ShowPrintPreview(this, *d, &printCommands());
     });
     connect(action(QStringLiteral("reports")), &QAction::triggered, this, [this] {
         Session& session = m_commands.app().session();
@@ -103,20 +136,27 @@ void MainWindow::createPrintActions() {
             lines = dialog.tickedLines();
         }
         const bool cuts = m_layoutPanel->showCutsButton()->isChecked();
+        // With cut plans among them, the reports are a cut-plan run.
+        std::optional<CutPlanRun> run;
+        std::optional<PrintingWindow> printing;
+        if (!lines.empty()) {
+            run.emplace(session, printCommands().machining());
+            printing.emplace(m_materials, m_layoutPanel);
+        }
         for (const PrintDocument& d : printCommands().Reports(lines, cuts))
-            ShowPrintPreview(this, d);
+            ShowPrintPreview(this, d, &printCommands());
     });
     connect(action(QStringLiteral("assembly")), &QAction::triggered, this, [this] {
         AssemblyDialog dialog(this);
         if (dialog.exec() != QDialog::Accepted) return;
         if (const std::optional<PrintDocument> d = printCommands().Assembly(dialog.sections()))
-            ShowPrintPreview(this, *d);
+            ShowPrintPreview(this, *d, &printCommands());
     });
     connect(action(QStringLiteral("cabinets")), &QAction::triggered, this, [this] {
         CabinetLabelsDialog dialog(this);
         if (dialog.exec() != QDialog::Accepted) return;
         if (const std::optional<PrintDocument> d = printCommands().CabinetLabels(dialog.withoutDoors()))
-            ShowPrintPreview(this, *d);
+            ShowPrintPreview(this, *d, &printCommands());
     });
 }
 

@@ -8,8 +8,10 @@
 #include "session/materials_list.h"
 #include "session/print_commands.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QMessageBox>
@@ -18,6 +20,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -52,7 +55,7 @@ QPrinter* PreviewPrinter(const PrintDocument& document) {
 
 } // namespace
 
-ReportPreview::ReportPreview(const PrintDocument& document, QWidget* parent)
+ReportPreview::ReportPreview(const PrintDocument& document, QWidget* parent, PrintCommands* commands)
     : QPrintPreviewDialog(PreviewPrinter(document), parent),
       m_document(std::make_unique<PrintDocument>(document)) {
     // The dialog does not own a printer it is given: this one goes when the dialog and its preview are gone.
@@ -65,13 +68,36 @@ ReportPreview::ReportPreview(const PrintDocument& document, QWidget* parent)
         QString error;
         if (!m_document->render(*target, &error)) QMessageBox::warning(this, m_document->title, error);
     });
+    if (auto* bar = commands ? findChild<QToolBar*>() : nullptr) {
+        bar->addSeparator();
+        for (const ReportFileKind kind : m_document->fileKinds()) {
+            const QString suffix = ReportFileSuffix(kind);
+            QAction* action = bar->addAction(suffix.toUpper());
+            QString name = suffix;
+            name[0] = name[0].toUpper();
+            action->setObjectName(QStringLiteral("Export") + name);
+            action->setToolTip(Text(print_text::kExportHint));
+            action->setStatusTip(action->toolTip());
+            connect(action, &QAction::triggered, this, [this, commands, kind] {
+                QString path = commands->exportPath(*m_document, kind);
+                if (commands->askExportFile()) {
+                    const QString suffix = ReportFileSuffix(kind);
+                    path = QFileDialog::getSaveFileName(
+                        this, m_document->title, path,
+                        QStringLiteral("%1 (*.%2)").arg(suffix.toUpper(), suffix));
+                    if (path.isEmpty()) return;
+                }
+                commands->Export(*m_document, kind, path);
+            });
+        }
+    }
     TranslateWindow(this);
 }
 
 ReportPreview::~ReportPreview() = default;
 
-void ShowPrintPreview(QWidget* parent, const PrintDocument& document) {
-    ReportPreview preview(document, parent);
+void ShowPrintPreview(QWidget* parent, const PrintDocument& document, PrintCommands* commands) {
+    ReportPreview preview(document, parent, commands);
     preview.exec();
 }
 

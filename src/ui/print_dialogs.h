@@ -10,16 +10,21 @@
 #include <vector>
 
 class MaterialsList;
+class PrintCommands;
 class QCheckBox;
 class QListWidget;
 class QRadioButton;
 struct PrintDocument;
 
-// The print preview of a document ("PreviewFrm"), with its own printer set to the document's paper.
+// The print preview of a document ("PreviewFrm"), with its own printer set to the document's paper. Given
+// the printing commands, its tool bar also saves the document as a file of each kind it can be written as
+// ("ExportPdf", "ExportHtml", "ExportCsv", "ExportRtf"): in the job's folder under the document's name, or
+// where the user picks when the ReportUI setting is on.
 class ReportPreview : public QPrintPreviewDialog {
     Q_OBJECT
 public:
-    ReportPreview(const PrintDocument& document, QWidget* parent = nullptr);
+    ReportPreview(const PrintDocument& document, QWidget* parent = nullptr,
+                  PrintCommands* commands = nullptr);
     ~ReportPreview() override;
 
 private:
@@ -27,7 +32,7 @@ private:
 };
 
 // Opens the document in the print preview and returns when it is closed.
-void ShowPrintPreview(QWidget* parent, const PrintDocument& document);
+void ShowPrintPreview(QWidget* parent, const PrintDocument& document, PrintCommands* commands = nullptr);
 
 // A check list of the job's material lines; a line can be ticked, and starts ticked, only when it holds a
 // result. "Print" closes with the ticked lines, "Cancel" with none.

@@ -254,4 +254,98 @@ TEST_F(ReportsCliTest, CsvLayoutsAndTheFileOfTheUnfilteredParts) {
     cli({"csv-export", "--layout", "Saw List"}, 2);
 }
 
+TEST_F(ReportsCliTest, ReportsAsHtmlCsvAndRtfFilesNamedOrInTheJobsFolder) {
+    kitchen();
+    const QByteArray before = databaseHash();
+    const QString html = QDir(tempPath()).filePath("parts.html");
+    const QString csv = QDir(tempPath()).filePath("parts.csv");
+    const QString rtf = QDir(tempPath()).filePath("parts.rtf");
+    const CliResult named = cli({"report", "parts", "--html", html, "--csv", csv, "--rtf", rtf});
+    EXPECT_EQ(named.out.split('\n', Qt::SkipEmptyParts), QStringList({html, csv, rtf}));
+    // The note with a comma is one field; every part is a row.
+    const ToolRun py =
+        RunTool("python3", {"-c",
+                            "import csv,json,sys\n"
+                            "rows=list(csv.reader(open(sys.argv[1],encoding='utf-8',newline=''),"
+                            "strict=True))\n"
+                            "print(json.dumps(rows))",
+                            csv});
+    ASSERT_EQ(py.code, 0) << py.err.toStdString();
+    const QJsonArray rows = QJsonDocument::fromJson(py.out.toUtf8()).array();
+    ASSERT_GT(rows.size(), 3);
+    EXPECT_EQ(rows[0].toArray()[0].toString(), "Miller Kitchen");
+    EXPECT_EQ(rows[1].toArray()[0].toString(), "Parts List");
+    EXPECT_EQ(rows[3].toArray()[0].toString(), "Part ID");
+    const int parts = count("SELECT COUNT(*) FROM [Parts]");
+    EXPECT_EQ(rows.size(), 3 + 1 + parts);
+    bool sink = false;
+    for (const QJsonValue& row : rows)
+        sink = sink || row.toArray().contains(QJsonValue("Sink, cut-out on site"));
+    EXPECT_TRUE(sink);
+    QFile page(html);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(page.readAll().contains("<td>Sink, cut-out on site</td>"));
+    const ToolRun text = RunTool("unrtf", {"--text", rtf});
+    ASSERT_EQ(text.code, 0) << text.err.toStdString();
+    EXPECT_TRUE(text.out.contains("Sink, cut-out on site"));
+
+    // --export: the job's folder, by the report's output name.
+    const CliResult exported = cli({"report", "cutplans", "--export", "html,rtf,pdf"});
+    const QDir job(QDir(folder().jobsPath()).filePath("Miller Kitchen"));
+    EXPECT_EQ(exported.out.split('\n', Qt::SkipEmptyParts),
+              QStringList(
+                  {job.filePath("CutPlan.html"), job.filePath("CutPlan.rtf"), job.filePath("CutPlan.pdf")}));
+    QFile plans(job.filePath("CutPlan.html"));
+    ASSERT_TRUE(plans.open(QIODevice::ReadOnly));
+    // Each plan's picture is in the page.
+    EXPECT_TRUE(plans.readAll().contains("src=\"data:image/png;base64,"));
+    EXPECT_EQ(databaseHash(), before);
+    cli({"report", "parts", "--export", "doc"}, 2);
+    cli({"report", "parts", "--export", ","}, 2);
+}
+
+TEST_F(ReportsCliTest, CutPlansListCodesUnderCodeWhenTheSwitchSaysSo) {
+    kitchen();
+    execute("UPDATE [Labels] SET [Code] = 'T' || [ID]");
+    // The column of CodeDesc in the pieces' rows of the cut plans' CSV file (three pieces to a row).
+    const auto codeDesc = [&](QString& caption) {
+        const QString file = QDir(tempPath()).filePath("plans.csv");
+        cli({"report", "cutplans", "--csv", file});
+        const ToolRun py = RunTool("python3", {"-c",
+                                               "import csv,json,sys\n"
+                                               "print(json.dumps(list(csv.reader(open(sys.argv[1],"
+                                               "encoding='utf-8',newline='')))))",
+                                               file});
+        EXPECT_EQ(py.code, 0) << py.err.toStdString();
+        QStringList cells;
+        bool inTable = false;
+        for (const QJsonValue& v : QJsonDocument::fromJson(py.out.toUtf8()).array()) {
+            const QJsonArray row = v.toArray();
+            if (row.size() == 15 && row[0].toString() == "Width") {
+                caption = row[2].toString();
+                inTable = true;
+                continue;
+            }
+            if (!inTable || row.size() < 3) {
+                inTable = false;
+                continue;
+            }
+            for (int piece = 0; piece + 2 < row.size(); piece += 5)
+                cells << row[piece + 2].toString();
+        }
+        return cells;
+    };
+    QString caption;
+    QStringList cells = codeDesc(caption);
+    EXPECT_EQ(caption, "Description");
+    ASSERT_FALSE(cells.isEmpty());
+    EXPECT_TRUE(cells.contains("Left Side")) << cells.join('|').toStdString();
+    cli({"switches", "set", "cbUseCodeNotDesc=1"});
+    cells = codeDesc(caption);
+    EXPECT_EQ(caption, "Code");
+    ASSERT_FALSE(cells.isEmpty());
+    for (const QString& cell : cells)
+        EXPECT_TRUE(QRegularExpression("^[TP]\\d+$").match(cell).hasMatch()) << cell.toStdString();
+}
+
 } // namespace

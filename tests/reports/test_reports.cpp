@@ -252,4 +252,41 @@ TEST(ReportFiles, NamesGoThroughTheSafeNameHelper) {
               QStringLiteral("/data/Jobs/__/a_b.pdf"));
 }
 
+TEST(CutPlanTables, UseCodeNotDescListsTheShortCodesUnderCode) {
+    // Three pieces: a plain part (type 6), a drawer front (type 20) and the same front marked a pull-out.
+    const auto m = MakeMaterial(QStringLiteral("White"), 2440, 1220, 10000,
+                                {{2440, 1220, false, {{600, 300}, {500, 200}, {400, 200}}}});
+    m->run->parts[0]->PartType = 6;
+    m->run->parts[1]->PartType = 20;
+    m->run->parts[2]->PartType = 20;
+    auto pullOut = std::make_shared<TPartDetails>(*m->run->parts[2]->details);
+    pullOut->Doors[2] = 1;
+    m->run->parts[2]->details = pullOut;
+    PrintTableOptions o;
+    o.partCode = [](int type) { return type == 6 ? QStringLiteral("LS") : QStringLiteral("DF%1").arg(type); };
+    const auto codes = [&] {
+        QStringList out;
+        for (const PieceRow& r : FillPrintTables({m.get()}, o).pieces)
+            out << r.codeDesc;
+        return out;
+    };
+    const auto headers = [&](bool useCode) {
+        ReportContext c = Context();
+        c.useCode = useCode;
+        const std::optional<ReportLayout> layout = CutPlanReport(c, FillPrintTables({m.get()}, o), {});
+        EXPECT_TRUE(layout);
+        QStringList captions;
+        for (const ReportText& t : layout->texts())
+            if (t.kind == ReportText::Kind::Header) captions = t.cells;
+        return captions;
+    };
+    EXPECT_EQ(codes(), QStringList({"Panel 101", "Panel 102", "Panel 103"}));
+    EXPECT_EQ(headers(false).mid(0, 5), QStringList({"Width", "Length", "Description", "Cab", "Note"}));
+    o.useCode = true;
+    EXPECT_EQ(codes(), QStringList({"LS", "DF20", "PF20"}));
+    EXPECT_EQ(headers(true).mid(0, 5), QStringList({"Width", "Length", "Code", "Cab", "Note"}));
+    // Three pieces to a row: the captions repeat three times.
+    EXPECT_EQ(headers(true).count(QStringLiteral("Code")), 3);
+}
+
 } // namespace
