@@ -119,7 +119,7 @@ TEST_F(PlanStoreTest, ARowWithAnUnknownCodeCountsAsNoPlanAndSaysWhich) {
         const char* named;
     };
     const Case cases[] = {
-        {"Strategy", 4, "strategy 4"}, {"Strategy", -1, "strategy -1"},
+        {"Strategy", 5, "strategy 5"}, {"Strategy", -1, "strategy -1"},
         {"SortBy", 2, "sort order 2"}, {"Level1", 40000, "Level 1 40000"},
         {"Level1", 3, "Level 1 3"},    {"Level2", 6, "Level 2 6"},
         {"Merge", 7, "Level 3 7"},     {"Window", -2, "sliding window -2"},
