@@ -44,8 +44,8 @@ struct Totals {
     }
     void print(const char* name) const {
         const double maxMs = yieldMs.empty() ? 0 : *std::max_element(yieldMs.begin(), yieldMs.end());
-        std::printf("%-30s %4d %7d %9d %7d %7d %10.1f %10.1f %10.1f %6d\n", name, instances, bound, tightest, yield,
-                    better, median(tightMs), median(yieldMs), maxMs, checkFailures + worse);
+        std::printf("%-30s %4d %7d %9d %7d %7d %10.1f %10.1f %10.1f %6d\n", name, instances, bound, tightest,
+                    yield, better, median(tightMs), median(yieldMs), maxMs, checkFailures + worse);
     }
 };
 
@@ -53,7 +53,9 @@ struct Totals {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_best_yield FOLDER [--effort N] [--threads N] [--repeats N] [--only TEXT]\n");
+        std::fprintf(
+            stderr,
+            "usage: bench_best_yield FOLDER [--effort N] [--threads N] [--repeats N] [--only TEXT]\n");
         return 2;
     }
     int effort = kDefaultYieldEffort, threads = 0, repeats = 1;
@@ -82,8 +84,8 @@ int main(int argc, char** argv) {
     }
     std::printf("Best Yield at effort %d, %d repeat(s); wall times in ms on a shared machine (medians)\n\n",
                 effort, repeats);
-    std::printf("%-40s %6s %6s %5s %9s %6s %9s %9s %7s %6s\n", "instance", "pieces", "bound", "best", "tightest", "yield",
-                "tight_ms", "yield_ms", "steps", "check");
+    std::printf("%-40s %6s %6s %5s %9s %6s %9s %9s %7s %6s\n", "instance", "pieces", "bound", "best",
+                "tightest", "yield", "tight_ms", "yield_ms", "steps", "check");
     const QRegularExpression firstClass(QStringLiteral("Class_\\d\\d_(20|60|100)_1\\.txt$"));
     std::map<QString, Totals> sets;
     Totals classes, all;
@@ -122,14 +124,15 @@ int main(int argc, char** argv) {
         for (const PartRowInput& r : job.rows)
             pieces += r.quantity;
         const QString name = root.relativeFilePath(path);
-        std::printf("%-40s %6d %6d %5d %9d %6d %9.1f %9.1f %7lld %6s\n", qPrintable(name), pieces, outcome.lowerBound, inst.bestKnown,
-                    tightest, outcome.sheets, median(tms), median(yms), static_cast<long long>(outcome.steps),
+        std::printf("%-40s %6d %6d %5d %9d %6d %9.1f %9.1f %7lld %6s\n", qPrintable(name), pieces,
+                    outcome.lowerBound, inst.bestKnown, tightest, outcome.sheets, median(tms), median(yms),
+                    static_cast<long long>(outcome.steps),
                     faults.empty() ? (outcome.sheets > tightest ? "WORSE" : "ok") : "FAIL");
         for (const std::string& f : faults)
             std::printf("    %s\n", f.c_str());
         const bool fail = !faults.empty();
-        sets[name.section(QLatin1Char('/'), 0, 0)].add(outcome.lowerBound, tightest, outcome.sheets, median(tms),
-                                                       median(yms), fail);
+        sets[name.section(QLatin1Char('/'), 0, 0)].add(outcome.lowerBound, tightest, outcome.sheets,
+                                                       median(tms), median(yms), fail);
         all.add(outcome.lowerBound, tightest, outcome.sheets, median(tms), median(yms), fail);
         if (firstClass.match(path).hasMatch())
             classes.add(outcome.lowerBound, tightest, outcome.sheets, median(tms), median(yms), fail);

@@ -55,7 +55,8 @@ constexpr CliOption kOptions[] = {
     {"--kerf", "MM", "the saw kerf instead of the file's"},
     {"--trim", "MM", "the trim of each sheet edge instead of the file's"},
     {"--all-trials", nullptr, "runs every trial of the tightest strategy and keeps the winner"},
-    {"--strategy", "tightest|yield", "tightest: as --all-trials; yield: those trials, then the search for fewer sheets"},
+    {"--strategy", "tightest|yield",
+     "tightest: as --all-trials; yield: those trials, then the search for fewer sheets"},
     {"--effort", "N", "search steps of the yield strategy (default 20000)"},
     {"--threads", "N", "threads for the trials (1 to 256)"},
     {"--thumbnails", "0|1|2", "which sheets the text shows"},
@@ -278,7 +279,8 @@ int PackCommand(const QStringList& arguments) {
         std::fprintf(stderr, "voranta-cli pack: layout check: %s\n", fault.c_str());
 
     if (o.json)
-        printJson(inst, run, settings, rec, ms, o.allTrials && !o.yield ? &trials : nullptr, o.yield ? &yield : nullptr);
+        printJson(inst, run, settings, rec, ms, o.allTrials && !o.yield ? &trials : nullptr,
+                  o.yield ? &yield : nullptr);
     else
         printText(inst, run, settings, rec, run.ShownSheets(o.thumbNails), ms, o.yield ? &yield : nullptr);
     return faults.empty() ? 0 : 3;

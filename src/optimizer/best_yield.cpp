@@ -37,6 +37,7 @@ namespace {
 constexpr double kEps = kFitTolerance;
 constexpr int kLanes = 4;
 constexpr int kStepsPerRound = 200;
+constexpr size_t kPiecesPerStep = 32;
 constexpr int kFillTries = 3; // randomized fills per bin in a step, the best kept
 
 struct Rng {
@@ -57,13 +58,13 @@ constexpr uint8_t kAsLies = 1, kTurns = 2;
 
 // A distinct piece size with the ways it may lie; kerf already added.
 struct PieceType {
-    double l, w;    // grown by the kerf
-    double area;    // the real area
-    uint8_t fit;    // kAsLies, kTurns
+    double l, w; // grown by the kerf
+    double area; // the real area
+    uint8_t fit; // kAsLies, kTurns
 };
 
 struct Item {
-    int32_t row;  // index into the loaded rows
+    int32_t row; // index into the loaded rows
     int32_t type;
 };
 
@@ -125,20 +126,19 @@ struct Pool {
     std::vector<int32_t> types;
     std::vector<std::vector<int32_t>> items;
     std::vector<double> weight; // this fill's random preference per group
+    std::vector<int32_t> slot;  // group of each type, -1 when none
     size_t left = 0;
 
     void clear() {
-        for (auto& v : items)
-            v.clear();
+        for (size_t g = 0; g < types.size(); ++g) {
+            items[g].clear();
+            slot[static_cast<size_t>(types[g])] = -1;
+        }
         types.clear();
         left = 0;
     }
     size_t groupOf(const Problem& pb, int32_t item) const {
-        const int32_t t = pb.items[static_cast<size_t>(item)].type;
-        size_t g = 0;
-        while (types[g] != t)
-            ++g;
-        return g;
+        return static_cast<size_t>(slot[static_cast<size_t>(pb.items[static_cast<size_t>(item)].type)]);
     }
     // Returns the pieces of a fill to the pool.
     void putBack(const Problem& pb, const Bin& bin) {
@@ -157,15 +157,14 @@ struct Pool {
         left -= bin.places.size();
     }
     void add(const Problem& pb, int32_t item) {
-        const int32_t t = pb.items[static_cast<size_t>(item)].type;
-        size_t g = 0;
-        while (g < types.size() && types[g] != t)
-            ++g;
-        if (g == types.size()) {
-            types.push_back(t);
+        const size_t t = static_cast<size_t>(pb.items[static_cast<size_t>(item)].type);
+        if (slot.size() < pb.types.size()) slot.resize(pb.types.size(), -1);
+        if (slot[t] < 0) {
+            slot[t] = static_cast<int32_t>(types.size());
+            types.push_back(static_cast<int32_t>(t));
             if (items.size() < types.size()) items.emplace_back();
         }
-        items[g].push_back(item);
+        items[static_cast<size_t>(slot[t])].push_back(item);
         ++left;
     }
 };
@@ -303,8 +302,10 @@ struct Scratch {
     std::vector<Bin> trial;
 };
 
-// One step of the search on s. Returns true when it changed s.
-bool Step(const Problem& pb, Solution& s, Rng& rng, Scratch& w) {
+// One step of the search on s. Returns true when it changed s; pooled is the number of pieces it packed
+// again.
+bool Step(const Problem& pb, Solution& s, Rng& rng, Scratch& w, size_t& pooled) {
+    pooled = 0;
     const int n = static_cast<int>(s.bins.size());
     // The full sheets by fill, least first.
     std::vector<int>& order = w.order;
@@ -313,14 +314,17 @@ bool Step(const Problem& pb, Solution& s, Rng& rng, Scratch& w) {
         if (s.bins[static_cast<size_t>(i)].kind < 0) order.push_back(i);
     if (order.empty() || n < 2) return false;
     std::sort(order.begin(), order.end(), [&](int a, int b) {
-        const double fa = pb.fill(s.bins[static_cast<size_t>(a)]), fb = pb.fill(s.bins[static_cast<size_t>(b)]);
+        const double fa = pb.fill(s.bins[static_cast<size_t>(a)]),
+                     fb = pb.fill(s.bins[static_cast<size_t>(b)]);
         return fa != fb ? fa < fb : a < b;
     });
     const double u = rng.unit();
-    const int target = order[static_cast<size_t>(static_cast<int>(u * u * u * static_cast<double>(order.size())))];
+    const int target =
+        order[static_cast<size_t>(static_cast<int>(u * u * u * static_cast<double>(order.size())))];
     const int k = 1 + rng.below(std::min(3, n - 1));
     std::vector<int> chosen{target};
-    const bool thin = rng.below(2) == 0 && static_cast<int>(order.size()) > k + 1; // partners from the thin end too, or from anywhere
+    const bool thin = rng.below(2) == 0 && static_cast<int>(order.size()) >
+                                               k + 1; // partners from the thin end too, or from anywhere
     while (static_cast<int>(chosen.size()) < k + 1) {
         int c = rng.below(n);
         if (thin) {
@@ -344,6 +348,7 @@ bool Step(const Problem& pb, Solution& s, Rng& rng, Scratch& w) {
         const double f = pb.fill(bin);
         before += f * f;
     }
+    pooled = pool.left;
     w.trial.resize(chosen.size());
     double after = 0;
     for (size_t i = 0; i < chosen.size(); ++i) {
@@ -372,20 +377,22 @@ bool Step(const Problem& pb, Solution& s, Rng& rng, Scratch& w) {
     for (size_t i = 0; i < chosen.size(); ++i)
         std::swap(s.bins[static_cast<size_t>(chosen[i])], w.trial[i]);
     s.score += after - before;
-    if (s.bins[static_cast<size_t>(target)].places.empty())
-        s.bins.erase(s.bins.begin() + target);
+    if (s.bins[static_cast<size_t>(target)].places.empty()) s.bins.erase(s.bins.begin() + target);
     return true;
 }
 
-void RunLane(const Problem& pb, Solution& s, uint64_t seed, int steps, int bound, const std::atomic<bool>* cancel,
-             int64_t& taken) {
+// Steps until the lane has spent its effort: a step counts one per kPiecesPerStep pieces it packs again
+// (at least one), so sheets of hundreds of pieces do not take hundreds of times as long.
+void RunLane(const Problem& pb, Solution& s, uint64_t seed, int64_t effort, int bound,
+             const std::atomic<bool>* cancel, int64_t& taken) {
     Rng rng{seed};
     Scratch w;
-    for (int i = 0; i < steps; ++i) {
+    while (taken < effort) {
         if (static_cast<int>(s.bins.size()) <= bound) break;
         if (cancel && cancel->load(std::memory_order_relaxed)) break;
-        Step(pb, s, rng, w);
-        ++taken;
+        size_t pooled = 0;
+        Step(pb, s, rng, w, pooled);
+        taken += std::max<int64_t>(1, static_cast<int64_t>((pooled + kPiecesPerStep - 1) / kPiecesPerStep));
     }
     s.score = Score(pb, s); // the sum drifts by rounding; read it again for the comparison
 }
@@ -408,7 +415,8 @@ void PolishLastSheet(const Problem& pb, Solution& s) {
         if (s.bins[i].kind < 0) full.push_back(static_cast<int>(i));
     if (full.empty()) return;
     std::sort(full.begin(), full.end(), [&](int a, int b) {
-        const double fa = pb.fill(s.bins[static_cast<size_t>(a)]), fb = pb.fill(s.bins[static_cast<size_t>(b)]);
+        const double fa = pb.fill(s.bins[static_cast<size_t>(a)]),
+                     fb = pb.fill(s.bins[static_cast<size_t>(b)]);
         return fa != fb ? fa < fb : a < b;
     });
     full.resize(std::min<size_t>(full.size(), 4));
@@ -453,7 +461,8 @@ void PolishLastSheet(const Problem& pb, Solution& s) {
     std::stable_sort(sheets.begin(), sheets.end(),
                      [&](const Bin& a, const Bin& b) { return pb.fill(a) > pb.fill(b); });
     s.bins = std::move(offcuts);
-    s.bins.insert(s.bins.end(), std::make_move_iterator(sheets.begin()), std::make_move_iterator(sheets.end()));
+    s.bins.insert(s.bins.end(), std::make_move_iterator(sheets.begin()),
+                  std::make_move_iterator(sheets.end()));
     if (bestBin >= 0) s.bins.push_back(std::move(last));
 }
 
@@ -477,7 +486,8 @@ int YieldAreaBound(const PackingJob& job) {
     const double sheet = job.stockLength() * job.stockWidth();
     double area = 0;
     for (const PartRowInput& r : job.rows)
-        if (r.quantity > 0 && tPack::AcceptPart(job.stockLength(), job.stockWidth(), r.rotate, r.length, r.width))
+        if (r.quantity > 0 &&
+            tPack::AcceptPart(job.stockLength(), job.stockWidth(), r.rotate, r.length, r.width))
             area += r.quantity * r.length * r.width;
     int pieces = 0;
     if (job.useOffcuts) {
@@ -582,7 +592,8 @@ QString RunBestYield(tPack& run, const PackingJob& job, const YieldOptions& opti
     for (size_t j = 0; j < seedRecord.accepted.size(); ++j) {
         const PartRowInput& r = job.rows[static_cast<size_t>(seedRecord.accepted[j])];
         const bool asLies = job.noRotation || r.rotate != RotateRule::Must;
-        const uint8_t fit = static_cast<uint8_t>((asLies ? kAsLies : 0) | (MayTurn(job, r.rotate) ? kTurns : 0));
+        const uint8_t fit =
+            static_cast<uint8_t>((asLies ? kAsLies : 0) | (MayTurn(job, r.rotate) ? kTurns : 0));
         const auto key = std::make_tuple(r.length, r.width, static_cast<int>(fit));
         auto it = typeOf.find(key);
         if (it == typeOf.end()) {
@@ -620,7 +631,8 @@ QString RunBestYield(tPack& run, const PackingJob& job, const YieldOptions& opti
             const int32_t lastItem = j + 1 < static_cast<int32_t>(firstItem.size())
                                          ? firstItem[static_cast<size_t>(j) + 1]
                                          : static_cast<int32_t>(pb.items.size());
-            const PartRowInput& r = job.rows[static_cast<size_t>(seedRecord.accepted[static_cast<size_t>(j)])];
+            const PartRowInput& r =
+                job.rows[static_cast<size_t>(seedRecord.accepted[static_cast<size_t>(j)])];
             if (nextOfRow[static_cast<size_t>(j)] < lastItem && r.length == p->originalLength &&
                 r.width == p->originalWidth) {
                 row = j;
@@ -651,12 +663,13 @@ QString RunBestYield(tPack& run, const PackingJob& job, const YieldOptions& opti
     // Rounds of lanes from the best so far.
     const int effort = std::clamp(options.effort, 0, kMaxYieldEffort);
     const int bound = out.lowerBound;
-    int threads = options.threads > 0 ? options.threads : static_cast<int>(std::thread::hardware_concurrency());
+    int threads =
+        options.threads > 0 ? options.threads : static_cast<int>(std::thread::hardware_concurrency());
     threads = std::clamp(threads, 1, kLanes);
     QElapsedTimer clock;
     clock.start();
     int64_t done = 0;
-    for (int round = 0; done < effort && static_cast<int>(best.bins.size()) > bound; ++round) {
+    for (int round = 0; done<effort&& static_cast<int>(best.bins.size())> bound; ++round) {
         if (cancelled()) {
             out.stoppedEarly = true;
             break;
@@ -670,7 +683,8 @@ QString RunBestYield(tPack& run, const PackingJob& job, const YieldOptions& opti
         std::vector<Solution> lanes(kLanes, best);
         std::vector<int64_t> taken(kLanes, 0);
         auto lane = [&](int l) {
-            RunLane(pb, lanes[static_cast<size_t>(l)], 0x9e3779b97f4a7c15ull * static_cast<uint64_t>(round + 1) + static_cast<uint64_t>(l),
+            RunLane(pb, lanes[static_cast<size_t>(l)],
+                    0x9e3779b97f4a7c15ull * static_cast<uint64_t>(round + 1) + static_cast<uint64_t>(l),
                     perLane, bound, options.cancel, taken[static_cast<size_t>(l)]);
         };
         if (threads == 1) {
@@ -690,16 +704,19 @@ QString RunBestYield(tPack& run, const PackingJob& job, const YieldOptions& opti
         if (cancelled()) out.stoppedEarly = true;
         int winnerLane = -1;
         for (int l = 0; l < kLanes; ++l)
-            if (winnerLane < 0 || Better(lanes[static_cast<size_t>(l)], lanes[static_cast<size_t>(winnerLane)]))
+            if (winnerLane < 0 ||
+                Better(lanes[static_cast<size_t>(l)], lanes[static_cast<size_t>(winnerLane)]))
                 winnerLane = l;
         // A round never makes the best worse: every kept step holds the bin count or lowers it.
-        if (!Better(best, lanes[static_cast<size_t>(winnerLane)])) best = std::move(lanes[static_cast<size_t>(winnerLane)]);
+        if (!Better(best, lanes[static_cast<size_t>(winnerLane)]))
+            best = std::move(lanes[static_cast<size_t>(winnerLane)]);
         int64_t roundSteps = 0;
         for (int64_t t : taken)
             roundSteps += t;
         done += std::max<int64_t>(roundSteps, 1);
         out.steps += roundSteps;
-        if (options.progress) options.progress(static_cast<int64_t>(trials.size()) + std::min<int64_t>(done, effort), total);
+        if (options.progress)
+            options.progress(static_cast<int64_t>(trials.size()) + std::min<int64_t>(done, effort), total);
         if (out.stoppedEarly) break;
     }
     PolishLastSheet(pb, best);
@@ -720,6 +737,9 @@ QString RunBestYield(tPack& run, const PackingJob& job, const YieldOptions& opti
     run.SortResults();
     run.NumberPlans();
     out.sheets = run.stockCount - 1;
-    if (!best.bins.empty()) out.lastOffcutArea = LargestFreeRectangle(pb.binL(best.bins.back().kind), pb.binW(best.bins.back().kind), pb.kerf, BoxesOf(pb, best.bins.back()));
+    if (!best.bins.empty())
+        out.lastOffcutArea =
+            LargestFreeRectangle(pb.binL(best.bins.back().kind), pb.binW(best.bins.back().kind), pb.kerf,
+                                 BoxesOf(pb, best.bins.back()));
     return error;
 }

@@ -30,14 +30,14 @@ struct YieldOptions {
 };
 
 struct YieldOutcome {
-    bool seeded = false;      // the seed's trials finished
+    bool seeded = false;       // the seed's trials finished
     bool stoppedEarly = false; // cancelled during the search: the result is the best plan so far
     bool timeCapped = false;   // the safety cap ended the search: the best plan so far
-    PackSettings seed;        // the settings of the winning trial the search started from
-    int seedSheets = 0;       // stock pieces of that trial
-    int sheets = 0;           // stock pieces of the result (off cuts included, the reserve not)
-    int lowerBound = 0;       // the area bound of the same count
-    int64_t steps = 0;        // search steps taken
+    PackSettings seed;         // the settings of the winning trial the search started from
+    int seedSheets = 0;        // stock pieces of that trial
+    int sheets = 0;            // stock pieces of the result (off cuts included, the reserve not)
+    int lowerBound = 0;        // the area bound of the same count
+    int64_t steps = 0;         // search steps taken
     double lastOffcutArea = 0; // the largest rectangle left free on the last sheet
 };
 

@@ -36,8 +36,8 @@ struct OptimizeRequest {
     // Take the material's own last settings when it has a strategy (a batch does); otherwise the lists
     // are emptied when the result is applied.
     bool restoreSettings = false;
-    bool useOffcuts = false; // the "Off Cuts" button
-    double trim = 0;         // TrimSheets
+    bool useOffcuts = false;          // the "Off Cuts" button
+    double trim = 0;                  // TrimSheets
     int effort = kDefaultYieldEffort; // search steps of "Best Yield"
 };
 
@@ -45,7 +45,7 @@ struct OptimizeRequest {
 struct MaterialPackInput {
     int materialId = 0;
     Strategy strategy = Strategy::PreferCrossCuts;
-    PackSettings settings; // of the final run under Manual, else the window the trials use
+    PackSettings settings;            // of the final run under Manual, else the window the trials use
     int effort = kDefaultYieldEffort; // search steps of "Best Yield"
     bool clearLists = true;
     bool useOffcuts = false;

@@ -37,7 +37,13 @@ enum class RotateRule : int32_t {
 };
 
 // BestYield searches beyond the trials of PackTightest (optimizer/best_yield.h).
-enum class Strategy : int32_t { PreferCrossCuts = 0, PreferRips = 1, PackTightest = 2, Manual = 3, BestYield = 4 };
+enum class Strategy : int32_t {
+    PreferCrossCuts = 0,
+    PreferRips = 1,
+    PackTightest = 2,
+    Manual = 3,
+    BestYield = 4
+};
 
 template <typename E> inline constexpr int32_t kRuleCount = 0;
 template <> inline constexpr int32_t kRuleCount<FitRule> = 3;
@@ -59,8 +65,8 @@ template <typename E> constexpr int32_t StoredRule(E rule) {
 }
 
 // The names shown for each rule, by value.
-inline constexpr const char* kStrategyNames[] = {"Prefer Cross Cuts", "Prefer Rips", "Pack Tightest", "Manual",
-                                                 "Best Yield"};
+inline constexpr const char* kStrategyNames[] = {"Prefer Cross Cuts", "Prefer Rips", "Pack Tightest",
+                                                 "Manual", "Best Yield"};
 // The short form in the strategy label.
 inline constexpr const char* kStrategyLabels[] = {"Cross Cuts", "Rips", "Tightest", "Manual", "Yield"};
 inline constexpr const char* kFitRuleNames[] = {"Cross Cut", "Rip", "Best Area"};

@@ -27,7 +27,8 @@ Layout LayoutOf(const tPack& run) {
     return out;
 }
 
-YieldOutcome Yield(tPack& run, const PackingJob& job, int effort, int threads = 0, LoadRecord* record = nullptr) {
+YieldOutcome Yield(tPack& run, const PackingJob& job, int effort, int threads = 0,
+                   LoadRecord* record = nullptr) {
     YieldOptions o;
     o.effort = effort;
     o.threads = threads;
@@ -37,7 +38,8 @@ YieldOutcome Yield(tPack& run, const PackingJob& job, int effort, int threads = 
 }
 
 TEST(BestYield, SameSheetsOrFewerThanPackTightestAndEveryPlanChecks) {
-    for (const char* name : {"Class_03_20_1.txt", "Class_03_60_1.txt", "Class_09_20_1.txt", "ASZ-kerf4.txt"}) {
+    for (const char* name :
+         {"Class_03_20_1.txt", "Class_03_60_1.txt", "Class_09_20_1.txt", "ASZ-kerf4.txt"}) {
         SCOPED_TRACE(name);
         const InstanceFile inst = LoadInstance(TestData(name));
         tPack run;
@@ -106,10 +108,12 @@ TEST(BestYield, HandCasesWithGrainKerfTrimAndOffcuts) {
         // Four pieces that fill the sheet exactly once a 4 mm kerf is between them, six times over.
         {"kerf", Job(1000, 500, 4, {Row(1, 498, 248, 24)}), 6},
         // With grain, rule-0 rows lie as loaded: 600 x 300 goes twice along 1200, never turned.
-        {"grain", Job(1200, 700, 0, {Row(1, 600, 300, 8), Row(2, 300, 650, 3, RotateRule::IfNoGrain)}, true), 3},
+        {"grain", Job(1200, 700, 0, {Row(1, 600, 300, 8), Row(2, 300, 650, 3, RotateRule::IfNoGrain)}, true),
+         3},
         // Rows that must turn and rows that never do, on one sheet size.
         {"rotation rules",
-         Job(1000, 600, 3, {Row(1, 580, 300, 5, RotateRule::Must), Row(2, 450, 280, 7, RotateRule::Never)}), 4},
+         Job(1000, 600, 3, {Row(1, 580, 300, 5, RotateRule::Must), Row(2, 450, 280, 7, RotateRule::Never)}),
+         4},
         // A 10 mm trim leaves 980 x 480: two 490 x 480 pieces fill it only without a kerf.
         {"trim", WithTrim(Job(1000, 500, 0, {Row(1, 490, 480, 6)}), 10), 3},
         // Off cuts first: both are counted, and the pieces that fit them are cut from them.
@@ -204,8 +208,8 @@ TEST(LargestFreeRectangle, KeepsAKerfFromEveryPiece) {
         {{}, 3, 100.0 * 50},
         {{{0, 0, 40, 50}}, 0, 60.0 * 50},
         {{{0, 0, 40, 50}}, 5, 55.0 * 50},
-        {{{0, 0, 40, 20}, {0, 30, 100, 20}}, 0, 60.0 * 30},  // beside the first piece, below the strip
-        {{{30, 20, 10, 10}}, 2, 58.0 * 50},                  // beside the piece, a kerf away, full width
+        {{{0, 0, 40, 20}, {0, 30, 100, 20}}, 0, 60.0 * 30}, // beside the first piece, below the strip
+        {{{30, 20, 10, 10}}, 2, 58.0 * 50},                 // beside the piece, a kerf away, full width
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(i);
