@@ -153,6 +153,12 @@ TEST_F(PlanStoreTest, ARowWithAnUnknownCodeCountsAsNoPlanAndSaysWhich) {
     EXPECT_TRUE(m.planStored);
     EXPECT_TRUE(invalid.isEmpty());
     EXPECT_EQ(m.plan(), Plan(3, 1, 2, 5, true, 3, 3));
+    // "Best Yield", the highest strategy, is a plan too.
+    ASSERT_TRUE(q.exec("UPDATE [Plan] SET [Strategy] = 4"));
+    TMaterial yield(1, "Oak", 19);
+    ASSERT_TRUE(LoadMaterialPlan(db(), 5, yield, nullptr, &invalid));
+    EXPECT_TRUE(yield.planStored);
+    EXPECT_EQ(yield.strategy, Strategy::BestYield);
 }
 
 TEST_F(PlanStoreTest, BatchNumbersFollowTheHighestOfTheJob) {
