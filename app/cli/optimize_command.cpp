@@ -69,7 +69,7 @@ constexpr CliOption kOptimizeOptions[] = {
     kMaterialOption,
     kThicknessOption,
     {"--strategy", "cross|rips|tightest|manual|yield", "the strategy"},
-    {"--effort", "N", "search steps of the yield strategy (default 20000)"},
+    {"--effort", "N", "search steps of the yield strategy (default 10000)"},
     {"--fit", "0..2", "Level 1: cross cut, rip or best area (manual settings)"},
     {"--split", "0..5", "Level 2: the split rule"},
     {"--sort", "width|length", "the order of the parts"},

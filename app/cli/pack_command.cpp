@@ -57,7 +57,7 @@ constexpr CliOption kOptions[] = {
     {"--all-trials", nullptr, "runs every trial of the tightest strategy and keeps the winner"},
     {"--strategy", "tightest|yield",
      "tightest: as --all-trials; yield: those trials, then the search for fewer sheets"},
-    {"--effort", "N", "search steps of the yield strategy (default 20000)"},
+    {"--effort", "N", "search steps of the yield strategy (default 10000)"},
     {"--threads", "N", "threads for the trials (1 to 256)"},
     {"--thumbnails", "0|1|2", "which sheets the text shows"},
     {"--json", nullptr, "prints the plans as JSON"},

@@ -11,7 +11,7 @@
 
 // Search steps of the default effort; effort is counted in steps, never in seconds, so a job gives the
 // same plans on any machine.
-inline constexpr int kDefaultYieldEffort = 20000;
+inline constexpr int kDefaultYieldEffort = 10000;
 inline constexpr int kMaxYieldEffort = 10000000;
 
 struct YieldOptions {
