@@ -38,6 +38,8 @@ constexpr double kEps = kFitTolerance;
 constexpr int kLanes = 4;
 constexpr int kStepsPerRound = 200;
 constexpr size_t kPiecesPerStep = 32;
+constexpr int64_t kSheetsPerEffort = 40;
+constexpr int64_t kMaxEffortScale = 4;
 constexpr int kFillTries = 3; // randomized fills per bin in a step, the best kept
 
 struct Rng {
@@ -661,7 +663,12 @@ QString RunBestYield(tPack& run, const PackingJob& job, const YieldOptions& opti
     best.score = Score(pb, best);
 
     // Rounds of lanes from the best so far.
-    const int effort = std::clamp(options.effort, 0, kMaxYieldEffort);
+    // The effort is for every kSheetsPerEffort full sheets of the seed, up to kMaxEffortScale times: a
+    // step touches a few sheets, so a job of many sheets needs more of them.
+    const int64_t asked = std::clamp(options.effort, 0, kMaxYieldEffort);
+    const int64_t scale = std::clamp<int64_t>((best.fullSheets() + kSheetsPerEffort - 1) / kSheetsPerEffort,
+                                              1, kMaxEffortScale);
+    const int64_t effort = asked * scale;
     const int bound = out.lowerBound;
     int threads =
         options.threads > 0 ? options.threads : static_cast<int>(std::thread::hardware_concurrency());
@@ -716,7 +723,8 @@ QString RunBestYield(tPack& run, const PackingJob& job, const YieldOptions& opti
         done += std::max<int64_t>(roundSteps, 1);
         out.steps += roundSteps;
         if (options.progress)
-            options.progress(static_cast<int64_t>(trials.size()) + std::min<int64_t>(done, effort), total);
+            options.progress(static_cast<int64_t>(trials.size()) + std::min<int64_t>(done, effort) / scale,
+                             total);
         if (out.stoppedEarly) break;
     }
     PolishLastSheet(pb, best);
