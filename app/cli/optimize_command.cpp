@@ -36,6 +36,7 @@ struct Options {
     QString material;
     double thickness = -1;
     int strategy = -1;
+    int effort = -1; // "Best Yield" search steps; -1 the default
     int fit = -1, split = -1, sort = -1, merge = -1;
     QString window;
     bool offcuts = false;
@@ -67,7 +68,8 @@ constexpr CliOption kOptimizeOptions[] = {
     kJobOption,
     kMaterialOption,
     kThicknessOption,
-    {"--strategy", "cross|rips|tightest|manual", "the strategy"},
+    {"--strategy", "cross|rips|tightest|manual|yield", "the strategy"},
+    {"--effort", "N", "search steps of the yield strategy (default 10000)"},
     {"--fit", "0..2", "Level 1: cross cut, rip or best area (manual settings)"},
     {"--split", "0..5", "Level 2: the split rule"},
     {"--sort", "width|length", "the order of the parts"},
@@ -130,7 +132,7 @@ bool readOptions(const CliCommand& command, const QStringList& arguments, Option
         out = n;
         return true;
     };
-    static const QStringList strategies = {"cross", "rips", "tightest", "manual"};
+    static const QStringList strategies = {"cross", "rips", "tightest", "manual", "yield"};
     o.job = args.value("--job");
     o.material = args.value("--material");
     if (args.has("--thickness")) {
@@ -141,8 +143,9 @@ bool readOptions(const CliCommand& command, const QStringList& arguments, Option
     if (args.has("--strategy")) {
         o.strategy = int(strategies.indexOf(args.value("--strategy").toLower()));
         if (o.strategy < 0)
-            return usageError(command.name, "--strategy expects cross, rips, tightest or manual") == 0;
+            return usageError(command.name, "--strategy expects cross, rips, tightest, manual or yield") == 0;
     }
+    if (!number("--effort", 1, kMaxYieldEffort, o.effort)) return false;
     if (!number("--fit", 0, 2, o.fit) || !number("--split", 0, 5, o.split)) return false;
     if (args.has("--sort")) {
         const QString value = args.value("--sort");
@@ -488,6 +491,7 @@ int OptimizeCommand(const QStringList& args) {
     OptimizeCommands& commands = open.commands();
     OptimizerControls controls = commands.controls();
     if (o.strategy >= 0) controls.strategy = *RuleFromStored<Strategy>(o.strategy);
+    if (o.effort > 0) controls.effort = o.effort;
     if (o.fit >= 0) controls.fitRule = *RuleFromStored<FitRule>(o.fit);
     if (o.split >= 0) controls.splitRule = *RuleFromStored<SplitRule>(o.split);
     if (o.sort >= 0) controls.sortBy = *RuleFromStored<PartSort>(o.sort);

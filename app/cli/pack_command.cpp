@@ -2,6 +2,7 @@
 #include "cli_text.h"
 #include "commands.h"
 
+#include "optimizer/best_yield.h"
 #include "optimizer/instance_file.h"
 #include "optimizer/layout_checker.h"
 #include "optimizer/packing_job.h"
@@ -20,6 +21,8 @@ struct PackOptions {
     QString file;
     PackSettings settings;
     bool allTrials = false;
+    bool yield = false; // "Best Yield": the trials, then the search
+    int effort = kDefaultYieldEffort;
     bool json = false;
     int threads = 0;
     int thumbNails = 2;
@@ -52,6 +55,9 @@ constexpr CliOption kOptions[] = {
     {"--kerf", "MM", "the saw kerf instead of the file's"},
     {"--trim", "MM", "the trim of each sheet edge instead of the file's"},
     {"--all-trials", nullptr, "runs every trial of the tightest strategy and keeps the winner"},
+    {"--strategy", "tightest|yield",
+     "tightest: as --all-trials; yield: those trials, then the search for fewer sheets"},
+    {"--effort", "N", "search steps of the yield strategy (default 10000)"},
     {"--threads", "N", "threads for the trials (1 to 256)"},
     {"--thumbnails", "0|1|2", "which sheets the text shows"},
     {"--json", nullptr, "prints the plans as JSON"},
@@ -80,6 +86,17 @@ QString readOptions(const CliArgs& args, PackOptions& o) {
         else
             return "--sort takes width or length";
     }
+    if (args.has("--strategy")) {
+        const QString v = args.value("--strategy").toLower();
+        if (v == "tightest")
+            o.allTrials = true;
+        else if (v == "yield")
+            o.yield = true;
+        else
+            return "--strategy takes tightest or yield";
+    }
+    if (args.has("--effort") && !parseInt(args.value("--effort"), 1, kMaxYieldEffort, o.effort))
+        return QStringLiteral("--effort takes a number from 1 to %1").arg(kMaxYieldEffort);
     if (args.has("--window") && !parseInt(args.value("--window"), 0, 1000000, o.settings.window))
         return "--window takes a whole number";
     if (args.has("--threads") && !parseInt(args.value("--threads"), 1, 256, o.threads))
@@ -105,13 +122,17 @@ QJsonObject settingsJson(const PackSettings& s) {
 }
 
 void printText(const InstanceFile& inst, const tPack& run, const PackSettings& s, const LoadRecord& rec,
-               const std::vector<tFreeRect*>& sheets, qint64 ms) {
+               const std::vector<tFreeRect*>& sheets, qint64 ms, const YieldOutcome* yield) {
     const PackingJob& job = inst.job;
     std::printf("%s: sheet %g x %g, kerf %g, trim %g%s\n", shown(inst.name).constData(), job.sheetLength,
                 job.sheetWidth, job.kerf, job.trim, job.grain ? ", grain" : "");
     std::printf("settings: Level 1 \"%s\", Level 2 \"%s\", Level 3 %s, sort by %s, window %d\n",
                 RuleName(s.fitRule), RuleName(s.splitRule), s.merge ? "on" : "off",
                 s.sortBy == PartSort::ByWidth ? "width" : "length", s.window);
+    if (yield)
+        std::printf("Best Yield: %d sheet(s) from the trials' %d, area bound %d, %lld search step(s)%s\n",
+                    yield->sheets, yield->seedSheets, yield->lowerBound, static_cast<long long>(yield->steps),
+                    yield->timeCapped ? ", stopped by the time cap" : "");
     for (const tFreeRect* piece : sheets) {
         int count = 0;
         for (const TPart* p : run.parts)
@@ -136,7 +157,7 @@ void printText(const InstanceFile& inst, const tPack& run, const PackSettings& s
 }
 
 void printJson(const InstanceFile& inst, const tPack& run, const PackSettings& s, const LoadRecord& rec,
-               qint64 ms, const std::vector<TrialResult>* trials) {
+               qint64 ms, const std::vector<TrialResult>* trials, const YieldOutcome* yield) {
     const PackingJob& job = inst.job;
     QJsonArray stock, pieces, unplaced, skipped;
     for (size_t i = 0; i + 1 < run.stock.size(); ++i) {
@@ -185,6 +206,13 @@ void printJson(const InstanceFile& inst, const tPack& run, const PackSettings& s
                                  {"lastSheetArea", r.last.partsArea}});
         o.insert("trials", t);
     }
+    if (yield)
+        o.insert("yield", QJsonObject{{"sheets", yield->sheets},
+                                      {"seedSheets", yield->seedSheets},
+                                      {"lowerBound", yield->lowerBound},
+                                      {"steps", static_cast<qint64>(yield->steps)},
+                                      {"timeCapped", yield->timeCapped},
+                                      {"lastOffcutArea", yield->lastOffcutArea}});
     std::fputs(QJsonDocument(o).toJson(QJsonDocument::Compact).constData(), stdout);
     std::fputc('\n', stdout);
 }
@@ -219,7 +247,7 @@ int PackCommand(const QStringList& arguments) {
     timer.start();
     PackSettings settings = o.settings;
     std::vector<TrialResult> trials;
-    if (o.allTrials) {
+    if (o.allTrials && !o.yield) {
         TrialOptions topt;
         topt.threads = o.threads;
         trials = RunTrials(inst.job, StrategyTrials(Strategy::PackTightest, settings.window), topt);
@@ -228,7 +256,19 @@ int PackCommand(const QStringList& arguments) {
     }
     tPack run;
     LoadRecord rec;
-    const QString packError = RunPack(run, inst.job, settings, &rec);
+    YieldOutcome yield;
+    QString packError;
+    if (o.yield) {
+        YieldOptions yopt;
+        yopt.effort = o.effort;
+        yopt.threads = o.threads;
+        yopt.window = settings.window;
+        packError = RunBestYield(run, inst.job, yopt, &yield, &rec);
+        settings = yield.seed;
+        settings.window = o.settings.window;
+    } else {
+        packError = RunPack(run, inst.job, settings, &rec);
+    }
     const qint64 ms = timer.elapsed();
     if (!packError.isEmpty())
         std::fprintf(stderr, "voranta-cli pack: packing stopped early: %s\n", shown(packError).constData());
@@ -239,8 +279,9 @@ int PackCommand(const QStringList& arguments) {
         std::fprintf(stderr, "voranta-cli pack: layout check: %s\n", fault.c_str());
 
     if (o.json)
-        printJson(inst, run, settings, rec, ms, o.allTrials ? &trials : nullptr);
+        printJson(inst, run, settings, rec, ms, o.allTrials && !o.yield ? &trials : nullptr,
+                  o.yield ? &yield : nullptr);
     else
-        printText(inst, run, settings, rec, run.ShownSheets(o.thumbNails), ms);
+        printText(inst, run, settings, rec, run.ShownSheets(o.thumbNails), ms, o.yield ? &yield : nullptr);
     return faults.empty() ? 0 : 3;
 }

@@ -1,6 +1,7 @@
 // Optimizing one material: reading its problem, packing it apart, applying the result.
 #include "optimizer/optimize_material.h"
 
+#include "optimizer/best_yield.h"
 #include "optimizer/layout_checker.h"
 #include "optimizer/material_stock.h"
 #include "optimizer/sheet_info.h"
@@ -34,6 +35,7 @@ std::optional<MaterialPackInput> ReadMaterialPack(const QSqlDatabase& db, const 
     }
     in.clearLists = !request.restoreSettings;
     in.useOffcuts = request.useOffcuts;
+    in.effort = request.effort;
 
     if (!LoadMaterialParts(db, request.projectId, material.materialId, edgings, PaddingFromSwitches(switches),
                            in.parts, error))
@@ -59,28 +61,53 @@ MaterialPackResult PackMaterial(const MaterialPackInput& in, const TrialOptions&
     QElapsedTimer ticks;
     ticks.start();
 
-    if (in.strategy != Strategy::Manual) {
-        const std::vector<PackSettings> settings = StrategyTrials(in.strategy, in.settings.window);
-        out.trialCount = static_cast<int>(settings.size());
-        const std::vector<TrialResult> results = RunTrials(in.job, settings, trials);
-        if (trials.cancel && trials.cancel->load()) {
-            out.cancelled = true;
-            return out;
-        }
-        const int winner = ChooseWinner(results);
-        if (winner >= 0) out.settings = results[static_cast<size_t>(winner)].settings;
-    }
-
-    // The final run records the sheet-size decisions; they do not depend on the settings, so they are
-    // those of the first trial.
     LoadRecord record;
     out.run = std::make_unique<tPack>();
     tPack& run = *out.run;
-    LoadRun(run, in.job, out.settings, &record);
-    ApplyPartExtras(run, in.parts);
-    out.packError = run.Pack(out.settings.window);
-    run.SortResults();
-    run.NumberPlans();
+    if (in.strategy == Strategy::BestYield) {
+        // The search runs the trials of "Pack Tightest" itself and places the final run.
+        YieldOptions yield;
+        yield.effort = in.effort;
+        yield.threads = trials.threads;
+        yield.cancel = trials.cancel;
+        yield.window = in.settings.window;
+        if (trials.progress)
+            yield.progress = [&trials](int64_t done, int64_t) { trials.progress(static_cast<int>(done)); };
+        yield.afterLoad = [&in](tPack& loaded) { ApplyPartExtras(loaded, in.parts); };
+        YieldOutcome outcome;
+        out.packError = RunBestYield(run, in.job, yield, &outcome, &record);
+        out.trialCount = static_cast<int>(StrategyTrials(Strategy::PackTightest, 0).size());
+        // A cancelled search is not kept even though its best plan so far is complete: a stored plan
+        // names only the strategy and the settings, and optimizing again from them must give the same
+        // plan, which only the finished search does.
+        if (outcome.stoppedEarly || (trials.cancel && trials.cancel->load())) {
+            out.cancelled = true;
+            out.run.reset();
+            return out;
+        }
+        out.settings = outcome.seed;
+        out.settings.window = in.settings.window;
+    } else {
+        if (in.strategy != Strategy::Manual) {
+            const std::vector<PackSettings> settings = StrategyTrials(in.strategy, in.settings.window);
+            out.trialCount = static_cast<int>(settings.size());
+            const std::vector<TrialResult> results = RunTrials(in.job, settings, trials);
+            if (trials.cancel && trials.cancel->load()) {
+                out.cancelled = true;
+                out.run.reset();
+                return out;
+            }
+            const int winner = ChooseWinner(results);
+            if (winner >= 0) out.settings = results[static_cast<size_t>(winner)].settings;
+        }
+        // The final run records the sheet-size decisions; they do not depend on the settings, so they are
+        // those of the first trial.
+        LoadRun(run, in.job, out.settings, &record);
+        ApplyPartExtras(run, in.parts);
+        out.packError = run.Pack(out.settings.window);
+        run.SortResults();
+        run.NumberPlans();
+    }
 #ifndef NDEBUG
     // Every plan a debug build shows has passed the independent check.
     if (out.packError.isEmpty()) {

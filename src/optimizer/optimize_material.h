@@ -3,6 +3,7 @@
 // the connection's thread, pack it anywhere into a fresh result (trials and final run), and apply the
 // finished result to the material in one step on the thread that owns it.
 
+#include "optimizer/best_yield.h"
 #include "optimizer/material.h"
 #include "optimizer/packing_job.h"
 #include "optimizer/part_loader.h"
@@ -35,15 +36,17 @@ struct OptimizeRequest {
     // Take the material's own last settings when it has a strategy (a batch does); otherwise the lists
     // are emptied when the result is applied.
     bool restoreSettings = false;
-    bool useOffcuts = false; // the "Off Cuts" button
-    double trim = 0;         // TrimSheets
+    bool useOffcuts = false;          // the "Off Cuts" button
+    double trim = 0;                  // TrimSheets
+    int effort = kDefaultYieldEffort; // search steps of "Best Yield"
 };
 
 // Everything packing one material needs, read on the connection's thread; packing touches no database.
 struct MaterialPackInput {
     int materialId = 0;
     Strategy strategy = Strategy::PreferCrossCuts;
-    PackSettings settings; // of the final run under Manual, else the window the trials use
+    PackSettings settings;            // of the final run under Manual, else the window the trials use
+    int effort = kDefaultYieldEffort; // search steps of "Best Yield"
     bool clearLists = true;
     bool useOffcuts = false;
     PackingJob job;      // sheet, stock and rows

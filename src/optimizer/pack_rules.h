@@ -36,14 +36,21 @@ enum class RotateRule : int32_t {
     Must = 3, // must be placed turned
 };
 
-enum class Strategy : int32_t { PreferCrossCuts = 0, PreferRips = 1, PackTightest = 2, Manual = 3 };
+// BestYield searches beyond the trials of PackTightest (optimizer/best_yield.h).
+enum class Strategy : int32_t {
+    PreferCrossCuts = 0,
+    PreferRips = 1,
+    PackTightest = 2,
+    Manual = 3,
+    BestYield = 4
+};
 
 template <typename E> inline constexpr int32_t kRuleCount = 0;
 template <> inline constexpr int32_t kRuleCount<FitRule> = 3;
 template <> inline constexpr int32_t kRuleCount<SplitRule> = 6;
 template <> inline constexpr int32_t kRuleCount<PartSort> = 2;
 template <> inline constexpr int32_t kRuleCount<RotateRule> = 4;
-template <> inline constexpr int32_t kRuleCount<Strategy> = 4;
+template <> inline constexpr int32_t kRuleCount<Strategy> = 5;
 
 // The rule a stored integer names; none for a value outside the rule's range, so a stored code never
 // indexes past a table.
@@ -59,9 +66,9 @@ template <typename E> constexpr int32_t StoredRule(E rule) {
 
 // The names shown for each rule, by value.
 inline constexpr const char* kStrategyNames[] = {"Prefer Cross Cuts", "Prefer Rips", "Pack Tightest",
-                                                 "Manual"};
+                                                 "Manual", "Best Yield"};
 // The short form in the strategy label.
-inline constexpr const char* kStrategyLabels[] = {"Cross Cuts", "Rips", "Tightest", "Manual"};
+inline constexpr const char* kStrategyLabels[] = {"Cross Cuts", "Rips", "Tightest", "Manual", "Yield"};
 inline constexpr const char* kFitRuleNames[] = {"Cross Cut", "Rip", "Best Area"};
 inline constexpr const char* kSplitRuleNames[] = {"Cross Cut 1", "Cross Cut 2", "Rip 1",
                                                   "Rip 2",       "Best Area 1", "Best Area 2"};

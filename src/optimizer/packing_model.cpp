@@ -148,6 +148,59 @@ bool tPack::MayTurn(const TPart& p) const {
     return true;
 }
 
+QString tPack::PlaceFixed(const std::vector<FixedPlacement>& placements, int32_t lastSheet) {
+    while (nextSheet <= lastSheet)
+        AddStock(stockLength, stockWidth, false);
+    const size_t rows = parts.size();
+    std::vector<int32_t> used(rows, 0);
+    m_sequence = 0;
+    for (const FixedPlacement& f : placements) {
+        if (f.row < 0 || static_cast<size_t>(f.row) >= rows)
+            return QStringLiteral("a placement names row %1 of %2").arg(f.row).arg(rows);
+        if (f.sheet < 0 || f.sheet > lastSheet)
+            return QStringLiteral("a placement names piece %1 of %2").arg(f.sheet).arg(lastSheet + 1);
+        TPart* row = parts[static_cast<size_t>(f.row)];
+        if (used[static_cast<size_t>(f.row)] >= row->quantity)
+            return QStringLiteral("row %1 is placed more than %2 times").arg(f.row).arg(row->quantity);
+        // The row itself is its first instance; every further one is a copy, as the packer makes them.
+        TPart* inst = row;
+        if (used[static_cast<size_t>(f.row)]++ > 0) {
+            inst = &partStore.emplace_back(*row);
+            inst->length = row->originalLength;
+            inst->width = row->originalWidth;
+            parts.push_back(inst);
+        }
+        inst->remaining = 1;
+        inst->x = f.x;
+        inst->y = f.y;
+        inst->length = f.turned ? row->originalWidth : row->originalLength;
+        inst->width = f.turned ? row->originalLength : row->originalWidth;
+        inst->rotated = f.turned;
+        inst->sheet = f.sheet;
+        inst->sequence = ++m_sequence;
+        m_sheetParts[static_cast<size_t>(f.sheet)].push_back(inst);
+    }
+    // A row not placed in full keeps its unplaced rest on the row record, as the packer leaves it.
+    for (size_t r = 0; r < rows; ++r) {
+        TPart* row = parts[r];
+        if (used[r] < row->quantity && used[r] > 0) {
+            TPart& rest = partStore.emplace_back(*row);
+            rest.length = row->originalLength;
+            rest.width = row->originalWidth;
+            rest.rotated = false;
+            rest.sheet = -1;
+            rest.sequence = -1;
+            rest.remaining = row->quantity - used[r];
+            parts.push_back(&rest);
+        } else if (used[r] == 0) {
+            row->remaining = row->quantity;
+        }
+    }
+    m_reserve = AddStock(stockLength, stockWidth, false);
+    free.clear();
+    return {};
+}
+
 void tPack::SortResults() {
     std::stable_sort(parts.begin(), parts.end(), [](const TPart* a, const TPart* b) {
         if (a->sheet != b->sheet) return a->sheet < b->sheet;

@@ -142,6 +142,16 @@ struct PartRowInput {
     std::shared_ptr<const TPartDetails> details;
 };
 
+// One piece of a layout made outside the greedy placement: which loaded row, on which stock piece,
+// where (trimmed coordinates of its lower left corner) and whether it lies turned.
+struct FixedPlacement {
+    int32_t row = 0;   // index into tPack::parts as loaded (one entry per accepted row)
+    int32_t sheet = 0; // piece number; pieces past the loaded off cuts are full sheets
+    double x = 0;
+    double y = 0;
+    bool turned = false;
+};
+
 // Result of the "last sheet" evaluation that ranks trials.
 struct LastSheetInfo {
     int32_t sheet = -1;
@@ -211,6 +221,12 @@ public:
     // Places the parts. Returns an empty text, or the message of a failure that ended packing early
     // (the run keeps what was placed until then).
     QString Pack(int window);
+
+    // Takes a finished layout instead of packing: adds full sheets until the pieces numbered up to
+    // lastSheet exist, places one instance per entry in the order given (which sets the sequence), and
+    // adds the reserve sheet. Run once on a freshly loaded run. Returns an error text when an entry
+    // names a row or piece that is not there, or asks for more instances than a row has.
+    QString PlaceFixed(const std::vector<FixedPlacement>& placements, int32_t lastSheet);
 
     void SortResults();
     LastSheetInfo LastSheet() const;

@@ -125,6 +125,7 @@ void OptimizeCommands::nextLine() {
                             m_controls.window()};
         request.restoreSettings = m_line.restoreSettings;
         request.useOffcuts = m_controls.offcuts;
+        request.effort = m_controls.effort;
         request.trim = data.settings().get<"TrimSheets">();
         QString error;
         m_input =
@@ -142,7 +143,9 @@ void OptimizeCommands::nextLine() {
         for (const QString& warning : std::as_const(m_input->parts.warnings))
             data.prompter().inform(warning);
 
+        // "Best Yield" counts the trials of its seed and then its search steps.
         const int total = m_input->strategy == Strategy::PackTightest ? 72
+                          : m_input->strategy == Strategy::BestYield  ? 72 + m_input->effort
                           : m_input->strategy == Strategy::Manual     ? 0
                                                                       : 8;
         TrialOptions trials;

@@ -30,6 +30,7 @@ struct OptimizerControls {
     QString windowText = QStringLiteral("0");
     int layout = 0;
     bool offcuts = false;
+    int effort = kDefaultYieldEffort; // search steps of "Best Yield"; not stored with a plan
 
     // The sliding-window text as a number; 0 when it is not one.
     int window() const;

@@ -57,7 +57,7 @@ inline constexpr MainOptionPlace kMainOptions[] = {
     {"cbListDbNames", 0, "Database List at Startup", {}},
     {"EditTrimSheets", 1, {}, {}},
     {"cbCaptions", 1, "On Buttons below menu", {}},
-    {"cbStrategy", 1, {}, "Prefer Cross Cuts|Prefer Rips|Pack Tightest|Manual"},
+    {"cbStrategy", 1, {}, "Prefer Cross Cuts|Prefer Rips|Pack Tightest|Manual|Best Yield"},
     {"cbMetricArea", 1, "When Metric Units", {}},
     {"cbMetricForOptions", 1, "For Options", {}},
     {"cbShowReminders", 1, "Show Reminders", {}},

@@ -65,6 +65,34 @@ TEST(CliPack, JsonAccountsForEveryPiece) {
     EXPECT_GT(o["stockArea"].toDouble(), o["partsArea"].toDouble());
 }
 
+TEST(CliPack, TheYieldStrategyKeepsEveryPieceAndNeverUsesMoreSheets) {
+    const QString file = QStringLiteral(VORANTA_EXAMPLES "/kitchen_carcass.txt");
+    const CliResult tightest = Cli({"pack", "--json", "--strategy", "tightest", file});
+    const CliResult yield =
+        Cli({"pack", "--json", "--strategy", "yield", "--effort", "400", "--threads", "2", file});
+    ASSERT_EQ(yield.code, 0) << yield.err.toStdString(); // 3 would mean a failed layout check
+    ASSERT_EQ(tightest.code, 0) << tightest.err.toStdString();
+    const QJsonObject t = QJsonDocument::fromJson(tightest.out.toUtf8()).object();
+    const QJsonObject y = QJsonDocument::fromJson(yield.out.toUtf8()).object();
+    EXPECT_EQ(t["trials"].toArray().size(), 72);
+    const QJsonObject search = y["yield"].toObject();
+    EXPECT_EQ(search["seedSheets"].toInt(), t["sheetsUsed"].toInt());
+    EXPECT_EQ(search["sheets"].toInt(), y["sheetsUsed"].toInt());
+    EXPECT_LE(y["sheetsUsed"].toInt(), t["sheetsUsed"].toInt());
+    EXPECT_GE(y["sheetsUsed"].toInt(), search["lowerBound"].toInt());
+    EXPECT_EQ(y["pieces"].toArray().size(), 55);
+    EXPECT_NEAR(y["partsArea"].toDouble(), t["partsArea"].toDouble(), 1e-6);
+    // The off cuts still come first.
+    EXPECT_TRUE(y["stock"].toArray()[0].toObject()["offcut"].toBool());
+    // The same plans again with one thread.
+    const CliResult serial =
+        Cli({"pack", "--json", "--strategy", "yield", "--effort", "400", "--threads", "1", file});
+    QJsonObject a = y, b = QJsonDocument::fromJson(serial.out.toUtf8()).object();
+    a.remove("ms");
+    b.remove("ms");
+    EXPECT_EQ(a, b);
+}
+
 TEST(CliPack, SkippedAndUnplacedRowsAreListed) {
     QTemporaryDir dir;
     const QString path = dir.filePath("job.txt");
@@ -97,6 +125,8 @@ TEST(CliPack, BadInputGivesOneLineAndExitTwo) {
         {{"pack", bad}, bad + ":2: "},
         {{"pack", dir.filePath("missing.txt")}, dir.filePath("missing.txt") + ": cannot read"},
         {{"pack", "--fit", "7", bad}, "voranta-cli pack: --fit"},
+        {{"pack", "--strategy", "best", bad}, "voranta-cli pack: --strategy takes tightest or yield"},
+        {{"pack", "--strategy", "yield", "--effort", "0", bad}, "voranta-cli pack: --effort takes a number"},
         {{"pack"}, "voranta-cli pack: no instance file"},
         {{"frobnicate"}, "voranta-cli: unknown command"},
     };

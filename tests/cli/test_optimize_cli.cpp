@@ -138,6 +138,26 @@ TEST_F(OptimizeCliTest, SavedSettingsAreWhatStatsRestoresAndPlansDeletesThem) {
     EXPECT_EQ(QueryValue(db(), "SELECT COUNT(*) FROM [Plan]").toInt(), 0);
 }
 
+TEST_F(OptimizeCliTest, BestYieldIsStoredAndRestoredToTheSamePlans) {
+    const QJsonObject tightest = json(cli({"optimize", "--strategy", "tightest", "--json"}));
+    const QJsonObject yield = json(cli({"optimize", "--strategy", "yield", "--save", "--json"}));
+    for (const char* name : {"Oak", "MDF"}) {
+        SCOPED_TRACE(name);
+        const QJsonObject m = material(yield, name);
+        EXPECT_EQ(m["strategy"].toString(), "Yield");
+        EXPECT_LE(m["sheets"].toInt(), material(tightest, name)["sheets"].toInt());
+        EXPECT_EQ(m["parts"].toInt(), material(tightest, name)["parts"].toInt());
+        EXPECT_EQ(m["skipped"].toInt(), material(tightest, name)["skipped"].toInt());
+    }
+    EXPECT_EQ(QueryValue(db(), "SELECT COUNT(*) FROM [Plan] WHERE [Strategy] = 4").toInt(), 2);
+    const CliResult listed = cli({"plans"});
+    EXPECT_TRUE(listed.out.contains(QRegularExpression("18 - Oak +Yield"))) << listed.out.toStdString();
+    // The stored plan names the strategy; optimizing again from it gives the same layout.
+    const QJsonObject restored = json(cli({"stats", "--json"}));
+    for (const char* name : {"Oak", "MDF"})
+        EXPECT_EQ(material(restored, name)["plans"], material(yield, name)["plans"]) << name;
+}
+
 TEST_F(OptimizeCliTest, BadArgumentsAreRefusedWithTheReason) {
     struct Case {
         QStringList args;
@@ -145,7 +165,8 @@ TEST_F(OptimizeCliTest, BadArgumentsAreRefusedWithTheReason) {
     };
     const Case cases[] = {
         {{"optimize", "--material", "Walnut"}, "the job has no material \"Walnut\""},
-        {{"optimize", "--strategy", "fastest"}, "--strategy expects cross, rips, tightest or manual"},
+        {{"optimize", "--strategy", "fastest"}, "--strategy expects cross, rips, tightest, manual or yield"},
+        {{"optimize", "--strategy", "yield", "--effort", "0"}, "--effort expects a number from 1 to"},
         {{"optimize", "--split", "6"}, "--split expects a number from 0 to 5"},
         {{"optimize", "--window"}, "--window expects a number"},
         {{"plans", "delete"}, "delete needs --material NAME"},

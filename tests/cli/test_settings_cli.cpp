@@ -26,6 +26,10 @@ TEST_F(SettingsCliTest, SetTypesLengthsInTheDisplayUnitAndSavesThePage) {
         << r.out.toStdString();
     r = cli({"settings", "get", "EditKerf"});
     EXPECT_EQ(r.out, "1/8\n");
+    // The fifth strategy may be the default.
+    r = cli({"settings", "set", "cbStrategy=Best Yield"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(stored("DefaultPlan"), 4);
 
     QSqlQuery(db()).exec("UPDATE [Defaults] SET [DisplayUnits] = 0");
     struct Case {

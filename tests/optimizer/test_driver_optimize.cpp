@@ -2,6 +2,7 @@
 #include "test_parts_fixture.h"
 
 #include "data/edging_list.h"
+#include "optimizer/best_yield.h"
 #include "optimizer/layout_checker.h"
 #include "optimizer/material_stock.h"
 #include "optimizer/optimize_material.h"
@@ -161,6 +162,77 @@ TEST_F(OptimizeTest, TheWinnerOfTheTrialsIsTheFinalRun) {
         EXPECT_EQ(lists.accepted.size(), 5u);
         EXPECT_TRUE(lists.skipped.empty());
     }
+}
+
+TEST_F(OptimizeTest, BestYieldStartsFromTheTightestWinnerAndNeverUsesMoreSheets) {
+    const int rows[][3] = {{900, 500, 3}, {700, 650, 2}, {1200, 300, 4}, {450, 450, 5}, {2000, 200, 2}};
+    for (const auto& r : rows)
+        addPart("p", {{"MaterialID", oak},
+                      {"HT", r[0]},
+                      {"Length", QString::number(r[0]) + ".0"},
+                      {"WD", r[1]},
+                      {"Width", QString::number(r[1]) + ".0"},
+                      {"Quantity", r[2]},
+                      {"Rotate", 2}});
+    TMaterial m(oak, "Oak", 18);
+    OptimizeRequest request;
+    request.strategy = Strategy::BestYield;
+    request.trim = 5;
+    request.effort = 3000;
+    const OptimizeOutcome out = optimize(m, request);
+    ASSERT_TRUE(out.ok) << out.error.toStdString();
+    EXPECT_TRUE(out.packError.isEmpty()) << out.packError.toStdString();
+
+    const PackingJob job = problem(m, request);
+    const std::vector<PackSettings> trials = StrategyTrials(Strategy::PackTightest, 0);
+    const std::vector<TrialResult> results = RunTrials(job, trials, {1, nullptr, {}, {}});
+    const int winner = ChooseWinner(results);
+    ASSERT_GE(winner, 0);
+    EXPECT_EQ(out.settings, trials[static_cast<size_t>(winner)]);
+    EXPECT_EQ(out.trialCount, 72);
+    EXPECT_EQ(m.strategy, Strategy::BestYield);
+    EXPECT_EQ(m.plan().strategy, Strategy::BestYield);
+    EXPECT_LE(m.sheetCount, results[static_cast<size_t>(winner)].last.sheet + 1);
+    EXPECT_GE(m.sheetCount, YieldAreaBound(job));
+    EXPECT_EQ(m.partCount, 16);
+    EXPECT_DOUBLE_EQ(m.usedArea, m.sheetCount * 2440.0 * 1220);
+    EXPECT_TRUE(CheckLayout(*m.run, job).empty());
+    EXPECT_EQ(lists.accepted.size(), 5u);
+}
+
+TEST_F(OptimizeTest, BestYieldCancelledDuringItsSearchKeepsTheShownResult) {
+    // Forty sizes of their own, which the trials do not pack down to the area bound.
+    for (int i = 0; i < 40; ++i) {
+        const int l = 300 + (i * 373) % 900, w = 150 + (i * 211) % 500;
+        addPart("p", {{"MaterialID", oak},
+                      {"HT", l},
+                      {"Length", QString::number(l) + ".0"},
+                      {"WD", w},
+                      {"Width", QString::number(w) + ".0"},
+                      {"Rotate", 2}});
+    }
+    TMaterial m(oak, "Oak", 18);
+    OptimizeRequest request;
+    request.strategy = Strategy::PackTightest;
+    ASSERT_TRUE(optimize(m, request).ok);
+    const tPack* shown = m.run.get();
+
+    std::atomic<bool> cancel{false};
+    TrialOptions trials;
+    trials.cancel = &cancel;
+    int reports = 0;
+    trials.progress = [&](int done) {
+        ++reports;
+        if (done > 72) cancel = true; // the first report of the search, after the trials
+    };
+    request.strategy = Strategy::BestYield;
+    request.effort = 1000000;
+    const OptimizeOutcome out = optimize(m, request, trials);
+    EXPECT_TRUE(out.cancelled);
+    EXPECT_FALSE(out.ok);
+    EXPECT_GT(reports, 72);
+    EXPECT_EQ(m.run.get(), shown);
+    EXPECT_EQ(m.strategy, Strategy::PackTightest);
 }
 
 TEST_F(OptimizeTest, TooLargeAndEmptyPartsAreCountedAsTheyShouldBe) {

@@ -458,7 +458,7 @@ TEST(RuleCodes, StoredIntegersOutsideTheirRangeNameNoRule) {
     const Case cases[] = {
         {0, true, true, true, true, true},          {1, true, true, true, true, true},
         {2, true, true, false, true, true},         {3, false, true, false, true, true},
-        {4, false, true, false, false, false},      {5, false, true, false, false, false},
+        {4, false, true, false, false, true},       {5, false, true, false, false, false},
         {6, false, false, false, false, false},     {-1, false, false, false, false, false},
         {40000, false, false, false, false, false}, {1LL << 40, false, false, false, false, false},
     };
@@ -472,6 +472,8 @@ TEST(RuleCodes, StoredIntegersOutsideTheirRangeNameNoRule) {
     }
     EXPECT_EQ(RuleFromStored<SplitRule>(5), SplitRule::BestArea2);
     EXPECT_STREQ(RuleName(*RuleFromStored<SplitRule>(3)), "Rip 2");
+    EXPECT_STREQ(RuleName(*RuleFromStored<Strategy>(4)), "Best Yield");
+    EXPECT_STREQ(StrategyLabel(Strategy::BestYield), "Yield");
 }
 
 TEST(PartRecord, CabinetNumberAndTextLimits) {

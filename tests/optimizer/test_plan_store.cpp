@@ -119,7 +119,7 @@ TEST_F(PlanStoreTest, ARowWithAnUnknownCodeCountsAsNoPlanAndSaysWhich) {
         const char* named;
     };
     const Case cases[] = {
-        {"Strategy", 4, "strategy 4"}, {"Strategy", -1, "strategy -1"},
+        {"Strategy", 5, "strategy 5"}, {"Strategy", -1, "strategy -1"},
         {"SortBy", 2, "sort order 2"}, {"Level1", 40000, "Level 1 40000"},
         {"Level1", 3, "Level 1 3"},    {"Level2", 6, "Level 2 6"},
         {"Merge", 7, "Level 3 7"},     {"Window", -2, "sliding window -2"},
@@ -153,6 +153,12 @@ TEST_F(PlanStoreTest, ARowWithAnUnknownCodeCountsAsNoPlanAndSaysWhich) {
     EXPECT_TRUE(m.planStored);
     EXPECT_TRUE(invalid.isEmpty());
     EXPECT_EQ(m.plan(), Plan(3, 1, 2, 5, true, 3, 3));
+    // "Best Yield", the highest strategy, is a plan too.
+    ASSERT_TRUE(q.exec("UPDATE [Plan] SET [Strategy] = 4"));
+    TMaterial yield(1, "Oak", 19);
+    ASSERT_TRUE(LoadMaterialPlan(db(), 5, yield, nullptr, &invalid));
+    EXPECT_TRUE(yield.planStored);
+    EXPECT_EQ(yield.strategy, Strategy::BestYield);
 }
 
 TEST_F(PlanStoreTest, BatchNumbersFollowTheHighestOfTheJob) {

@@ -3,8 +3,8 @@
 // cancelling a batch.
 #include "data_test_support.h"
 
-#include "ui/import_dialog.h"
 #include "ui/grid_view.h"
+#include "ui/import_dialog.h"
 #include "ui/jobs_dialog.h"
 #include "ui/main_window.h"
 #include "ui/materials_view.h"
@@ -137,6 +137,17 @@ TEST_F(MainWindowTest, ASecondProgramOnTheSameDataFolderSaysSoAndOpensNoWindow) 
     EXPECT_EQ(second.window(), nullptr);
     EXPECT_EQ(prompter.textsOf(ScriptedPrompter::Kind::Inform), QStringList{kAlreadyRunningMessage});
     EXPECT_FALSE(QFileInfo::exists(path("voranta.db"))) << "nothing was opened";
+}
+
+TEST_F(MainWindowTest, AltFiveSelectsBestYieldWhichChoosesTheLevelsItself) {
+    start({kitchenFile()});
+    QWidget* panel = window().strategyPanel()->levels();
+    EXPECT_EQ(window().action("strategy4")->text(), "&5 - Best Yield");
+    QTest::keyClick(&window(), Qt::Key_5, Qt::AltModifier);
+    EXPECT_EQ(app->optimizer()->controls().strategy, Strategy::BestYield);
+    EXPECT_TRUE(window().action("strategy4")->isChecked());
+    EXPECT_FALSE(window().action("strategy2")->isChecked());
+    EXPECT_FALSE(panel->isEnabled());
 }
 
 TEST_F(MainWindowTest, AltFourEnablesTheStrategyPanelAndAltOneGreysIt) {
