@@ -58,7 +58,10 @@ protected:
         ASSERT_TRUE(process.waitForStarted());
         // Returns early only when the program ended, which the test then reports.
         EXPECT_FALSE(process.waitForFinished(phase.delayMs)) << "ended before the signal";
-        ::kill(pid_t(process.processId()), SIGINT);
+        // A process that already ended has no id; kill(0) would signal the test's own process group.
+        const qint64 pid = process.processId();
+        ASSERT_GT(pid, 0) << "ended before the signal";
+        ::kill(pid_t(pid), SIGINT);
         if (!lock.isEmpty()) ASSERT_TRUE(other.exec("ROLLBACK"));
         const CliRun r = FinishCli(process);
         EXPECT_FALSE(r.crashed);
@@ -79,7 +82,7 @@ TEST_F(InterruptCliTest, CtrlCCancelsEveryPhaseAndStoresNothing) {
     const Phase phases[] = {
         {"loading the job to optimize", {"optimize", "--job", "Big", "--save"}, "EXCLUSIVE", 1000},
         {"loading before a single write", {"job", "add", "Never stored"}, "EXCLUSIVE", 1000},
-        {"packing", {"optimize", "--job", "Big", "--save", "--threads", "1"}, "", 3000},
+        {"packing", {"optimize", "--job", "Big", "--save", "--threads", "1"}, "IMMEDIATE", 3000},
         {"waiting to save the plans",
          {"optimize", "--job", "Big", "--save", "--strategy", "manual"},
          "IMMEDIATE",
