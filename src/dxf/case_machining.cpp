@@ -24,6 +24,8 @@ constexpr int kMiniFixSlot = 20;
 constexpr int kRafixSlot = 21;
 constexpr int kLegsSlot = 26;
 constexpr int kSidePilotSlot = 34;
+constexpr int kRafixBoltSlot = 37;
+constexpr int kRafixTenonSlot = 38;
 
 constexpr double kEpsilon = 1e-9;
 
@@ -121,6 +123,8 @@ void PartMachining::connectorHoles() {
     const RuleSet& r = *m_rules;
     if (pilotOnly()) return;
     const int type = m_state.type;
+    // Sides take housings only in the whole-part variant (standing on a bottom, under a top).
+    if ((type == 6 || type == 7) && !(m_state.optionBits & mv::TypeOptionBit)) return;
     const double L = m_state.length, W = m_state.width;
     const bool tall = m_part->CabType == 7;
     const bool bottomHanger = (m_state.optionBits & mv::BottomHangerBit) != 0;
@@ -177,8 +181,9 @@ void PartMachining::minifixHoles() {
     const RuleSet& r = *m_rules;
     if (pilotOnly()) return;
     const int type = m_state.type;
-    // A hanger takes cams only with its type option; edge bores otherwise.
-    if (type == 11 && !(m_state.optionBits & mv::TypeOptionBit)) return;
+    // A hanger takes cams only with its type option (edge bores otherwise), a side only in the whole-part
+    // variant.
+    if ((type == 11 || type == 6 || type == 7) && !(m_state.optionBits & mv::TypeOptionBit)) return;
     if (r.number("EditMinifixDepth") <= 0 || !r.flag("cbMinifixDepth")) return;
     const double L = m_state.length;
     const bool tall = m_part->CabType == 7;
@@ -333,19 +338,14 @@ void PartMachining::blindDado() {
     }
 }
 
-void PartMachining::backDado() {
+std::pair<double, double> PartMachining::backEdgeRun(double bottomNotch, double topNotch) const {
     const RuleSet& r = *m_rules;
-    if (r.number("EditBackDadoDepth") <= 0 || !r.flag("cbBackDadoDepth")) return;
     const double L = m_state.length, W = m_state.width;
-    const double width = r.number("EditBackDadoWidth");
-    const double y1 = W - std::max(0.0, r.number("EditBackOffsetAdj"));
-    const double y0 = y1 - width;
-    if (width <= 0 || y0 <= 0) return;
-    // The bottom and top notches from their ends; a negative notch runs out at the end.
-    double bottomStop = std::max(0.0, r.number("EditBackOverrunBottom"));
-    double topStop = std::max(0.0, r.number("EditBackOverrunTop"));
-    // The dado stays clear of the outline's features at the back edge: the hanger rail's notch below the
-    // top end, the corner clipped for a brace at the bottom.
+    // The notches from their ends; a negative notch runs out at the end.
+    double bottomStop = std::max(0.0, bottomNotch);
+    double topStop = std::max(0.0, topNotch);
+    // Clear of the outline's features at the back edge: the hanger rail's notch below the top end, the
+    // corner clipped for a brace at the bottom.
     const OutlineShape shape = ChooseOutline();
     if (shape == OutlineShape::HangerNotch)
         topStop = std::max(topStop, std::clamp(r.number("EditChordStart"), 0.0, L) +
@@ -354,8 +354,72 @@ void PartMachining::backDado() {
         const double c = UsableNotch(corner(mv::CornerCut), std::min(L, W));
         bottomStop = std::max(bottomStop, std::sqrt(c * c / 2));
     }
-    const double x0 = m_state.mirrored ? topStop : bottomStop;
-    const double x1 = L - (m_state.mirrored ? bottomStop : topStop);
+    return {m_state.mirrored ? topStop : bottomStop, L - (m_state.mirrored ? bottomStop : topStop)};
+}
+
+int PartMachining::rafixBackCount(double length) const {
+    const RuleSet& r = *m_rules;
+    if (r.number("EditRafixBackDepth") <= 0 || !r.flag("cbRafixBackDepth") || !r.flag("cbRafixSkip"))
+        return 0;
+    return length > r.number("EditRafixBack3")   ? 3
+           : length > r.number("EditRafixBack2") ? 2
+           : length > r.number("EditRafixBack1") ? 1
+                                                 : 0;
+}
+
+void PartMachining::rafixBacks() {
+    const RuleSet& r = *m_rules;
+    const double L = m_state.length, W = m_state.width;
+    const int count = rafixBackCount(L);
+    if (count == 0) return;
+    if (m_state.type == 10) {
+        // The back's housings near its long edges, the bolts' distance in from them; their dowels beside.
+        if (r.number("EditRafixDepth") <= 0 || !r.flag("cbRafixDepth")) return;
+        const double d = r.number("EditRafixDiameter");
+        const double c =
+            std::max(r.number("EditRafixConnectorOffset"), d / 2 + kMachiningGeometry.connectorEdgeMinimum);
+        const bool dowels = r.number("EditRafixDowelDepth") > 0 && r.flag("cbRafixDowelDepth");
+        for (int k = 1; k <= count; ++k) {
+            const double x = L * k / (count + 1);
+            for (const double y : {c, W - c}) {
+                hole(kRafixSlot, preview_colour::Blue, d, r.number("EditRafixDepth"), x, y);
+                if (dowels)
+                    hole(kRafixDowelSlot, preview_colour::Blue, r.number("EditRafixDowelDiameter"),
+                         r.number("EditRafixDowelDepth"), x,
+                         y <= W / 2 ? y + r.number("EditRafixDowelOffset")
+                                    : y - r.number("EditRafixDowelOffset"));
+            }
+        }
+        return;
+    }
+    // A side: the mortise the back stands in, along the back edge, and the bolts in its floor.
+    const double width = r.number("EditRafixPocketWidth") > 0
+                             ? r.number("EditRafixPocketWidth") + r.number("EditRafixTenonThAdj")
+                             : r.number("EditRafixBackBitSize");
+    const double y1 = W - std::max(0.0, r.number("EditRafixBackOffsetAdj"));
+    const double y0 = y1 - width;
+    if (width <= 0 || y0 <= 0) return;
+    const auto [x0, x1] = backEdgeRun(r.number("EditRafixBottomOverrun"), r.number("EditRafixTopOverrun"));
+    if (x1 - x0 <= 0) return;
+    const double depth = r.number("EditRafixTenonDepth") + r.number("EditRafixDepthAdj");
+    if (width <= r.number("EditRafixBackBitSize"))
+        line(kRafixTenonSlot, preview_colour::Blue, depth, width, x0, (y0 + y1) / 2, x1 - x0, 0);
+    else
+        pocket(kRafixTenonSlot, preview_colour::Blue, depth, x0, y0, x1 - x0, width, false);
+    for (int k = 1; k <= count; ++k)
+        hole(kRafixBoltSlot, preview_colour::Blue, r.number("EditRafixBackDiameter"),
+             r.number("EditRafixBackDepth"), x0 + (x1 - x0) * k / (count + 1), (y0 + y1) / 2);
+}
+
+void PartMachining::backDado() {
+    const RuleSet& r = *m_rules;
+    if (r.number("EditBackDadoDepth") <= 0 || !r.flag("cbBackDadoDepth")) return;
+    const double L = m_state.length, W = m_state.width;
+    const double width = r.number("EditBackDadoWidth");
+    const double y1 = W - std::max(0.0, r.number("EditBackOffsetAdj"));
+    const double y0 = y1 - width;
+    if (width <= 0 || y0 <= 0) return;
+    const auto [x0, x1] = backEdgeRun(r.number("EditBackOverrunBottom"), r.number("EditBackOverrunTop"));
     if (x1 - x0 <= 0) return;
     const double depth = r.number("EditBackDadoDepth");
     if (width <= r.number("EditBackBitSize"))

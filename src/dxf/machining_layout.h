@@ -90,6 +90,15 @@ struct MachiningGeometry {
     // A housing's centre stays at least its radius plus connectorEdgeMinimum from the end edge: a "From
     // Edge" closer than that (the 8.5 of a 20 mm Rafix) would break the bore out through the edge.
     double connectorEdgeMinimum = 1;
+    // Sides take the same housings only in the whole-part variant (the side's type option: it stands on a
+    // bottom and under a top that run the case's whole width), from both of its ends.
+    // Rafix for backs (with "Use Rafix"): backs taller than "1" / "2" / "3" get one, two or three fittings
+    // per long edge, equidistant along the back. A side gets the mortise the back stands in along its back
+    // edge ("Mortise Thickness" plus its adjustment wide, "Back Offset Adjustment" in from the back edge,
+    // from the bottom to the top notch, clear of the outline's features like the back dado; 0 thickness:
+    // one pass of the bit) and the bolt holes at the same places along the mortise's middle. The back
+    // gets the RaFix housings "Bolt Offset" in from its long edges (at least radius + 1 mm) and their
+    // dowels as in horizontal parts.
     // Pilot holes of tops and bottoms: the end rows at half the case thickness from each end (into the
     // sides' edges); with the pilot value -1 the row runs from "Horizontal Offset" from the front and back
     // edges at no more than "Max Spacing" (offset 0: evenly inside the edges, no corner holes), and the

@@ -32,10 +32,11 @@ constexpr R kBottom[] = {R::TopPilotHoles, R::BlindDado,       R::Connectors, R:
 constexpr R kConnected[] = {R::Connectors, R::MiniFix, R::EdgeBores};
 constexpr R kKick[] = {R::Connectors, R::MiniFix};
 constexpr R kDivider[] = {R::DividerHoles};
-constexpr R kSide[] = {R::BlindDado,  R::BackDado,       R::HingePlates, R::ClosetHoles,
-                       R::ShelfHoles, R::SidePilotHoles, R::HangerHoles, R::ConstructionHoles};
+constexpr R kSide[] = {R::BlindDado,   R::BackDado,    R::RafixBacks,       R::HingePlates,
+                       R::ClosetHoles, R::ShelfHoles,  R::SidePilotHoles,   R::Connectors,
+                       R::MiniFix,     R::HangerHoles, R::ConstructionHoles};
 constexpr R kShelvesOnly[] = {R::ShelfHoles};
-constexpr R kBack[] = {R::ShelfHoles, R::BackPilotHoles, R::PocketScrews, R::ScoreLines};
+constexpr R kBack[] = {R::ShelfHoles, R::BackPilotHoles, R::RafixBacks, R::PocketScrews, R::ScoreLines};
 constexpr R kBlindPanel[] = {R::ShelfHoles, R::HingePlates};
 constexpr R kDoor[] = {R::CupHinges};
 constexpr R kTallPartition[] = {R::ShelfHoles, R::ClosetHoles, R::ConstructionHoles};
@@ -48,11 +49,11 @@ constexpr TypeDispatch kDispatch[] = {
     {3, {}, ""},
     {4, kConnected, ""},
     {5, kDivider, ""},
-    {6, kSide, "dados, back dado, Rafix bolts for backs, side pilot holes, Rafix and RaFix connectors, MiniFix, pull-out system holes, hangers"},
-    {7, kSide, "dados, back dado, Rafix bolts for backs, side pilot holes, Rafix and RaFix connectors, MiniFix, pull-out system holes, hangers"},
+    {6, kSide, "through dados (corner lines, A and B slots), pilot holes for hangers, pull-out system holes"},
+    {7, kSide, "through dados (corner lines, A and B slots), pilot holes for hangers, pull-out system holes"},
     {8, kShelvesOnly, "rectangles"},
     {9, kBlindPanel, "rectangles"},
-    {10, kBack, "Rafix and RaFix connectors, rectangles"},
+    {10, kBack, "rectangles"},
     {11, kConnected, ""},
     {12, kConnected, ""},
     {13, kConnected, ""},
@@ -348,6 +349,8 @@ void PartMachining::runRoutine(MachiningRoutine routine) {
         return pocketScrews();
     case R::ScoreLines:
         return scoreLines();
+    case R::RafixBacks:
+        return rafixBacks();
     }
 }
 

@@ -102,6 +102,7 @@ enum class MachiningRoutine {
     BackPilotHoles,  // pilot holes round a plant-on back
     PocketScrews,    // pocket-screw cuts along a back's side edges
     ScoreLines,      // score lines marking the fixed shelves on a back
+    RafixBacks,      // backs joined by Rafix: the sides' mortises and bolts, the backs' housings
 };
 struct TypeDispatch {
     int partType;
@@ -187,6 +188,12 @@ private:
     void backPilotHoles();
     void pocketScrews();
     void scoreLines();
+    void rafixBacks();
+    // How many Rafix fittings join a back of the length to the sides (0 when the group is off).
+    int rafixBackCount(double length) const;
+    // The run of a cut along a side's back edge from the bottom notch to the top notch (ends swapped on a
+    // mirrored side), clear of a hanger notch and a corner clipped for a brace.
+    std::pair<double, double> backEdgeRun(double bottomNotch, double topNotch) const;
     // Whether a top, bottom or split top is only screwed down onto the sides (pilot value -1).
     bool pilotOnly() const;
     // The positions of the part's Fixed entries, sorted.

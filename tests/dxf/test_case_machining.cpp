@@ -32,7 +32,7 @@ class CaseMachiningTest : public dxf_test::DxfFileTest {
 protected:
     void SetUp() override {
         DxfFileTest::SetUp();
-        for (int slot : {0, 1, 3, 7, 8, 9, 18, 20, 21, 22, 25, 26, 27, 34, 35})
+        for (int slot : {0, 1, 3, 7, 8, 9, 18, 20, 21, 22, 25, 26, 27, 34, 35, 37, 38})
             context.layers[std::size_t(slot)] = QStringLiteral("L%1").arg(slot);
         dxf.writeThickness = true;
     }
@@ -492,6 +492,59 @@ TEST_F(CaseMachiningTest, PlantOnBacksGetPilotRowsIntoTheCaseEdgesAndPocketScrew
     EXPECT_EQ(rows, (std::set<double>{9}));
     for (const PlacedCut& c : cuts)
         EXPECT_NE(c.slot, 7);
+}
+
+TEST_F(CaseMachiningTest, SidesTakeConnectorHousingsOnlyInTheWholePartVariant) {
+    rules.setNumber("EditRafixDepth", 13);
+    rules.setNumber("EditMinifixDepth", 13);
+    rules.setList("EditRafixList", QStringLiteral("100"));
+    rules.setList("EditMinifixList", QStringLiteral("-100"));
+    machine(CaseSpec{.type = 6, .length = 720});
+    EXPECT_TRUE(of(21).empty());
+    EXPECT_TRUE(of(20).empty());
+    machine(CaseSpec{.type = 7, .length = 720, .values = {{mv::OptionBits, mv::TypeOptionBit}}});
+    EXPECT_EQ(Xs(of(21)), (std::set<double>{11, 709}));
+    EXPECT_EQ(Ys(of(21)), (std::set<double>{100}));
+    EXPECT_EQ(Xs(of(20)), (std::set<double>{24, 696}));
+    EXPECT_EQ(Ys(of(20)), (std::set<double>{460}));
+}
+
+TEST_F(CaseMachiningTest, BacksJoinedByRafixGetHousingsAndTheSidesTheirMortiseAndBolts) {
+    rules.setNumber("EditRafixDepth", 13);
+    rules.setFlag("cbRafixSkip", true);
+    struct Case {
+        double length;
+        int count;
+    } cases[] = {{280, 0}, {400, 1}, {716, 2}, {2096, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        machine(CaseSpec{.type = 6, .length = c.length});
+        const auto bolts = of(37);
+        ASSERT_EQ(int(bolts.size()), c.count);
+        std::vector<PlacedCut> mortise;
+        for (const PlacedCut& cut : cuts)
+            if (cut.slot == 38) mortise.push_back(cut);
+        ASSERT_EQ(mortise.size(), c.count > 0 ? 1u : 0u);
+        if (c.count == 0) continue;
+        // 18.5 wide, 1.5 in from the back edge, out at both ends (notches of -20).
+        EXPECT_DOUBLE_EQ(mortise[0].y, 560 - 1.5 - 18.5);
+        EXPECT_DOUBLE_EQ(mortise[0].dy, 18.5);
+        EXPECT_DOUBLE_EQ(mortise[0].x, 0);
+        EXPECT_DOUBLE_EQ(mortise[0].dx, c.length);
+        EXPECT_DOUBLE_EQ(mortise[0].depth, 8);
+        std::set<double> expected;
+        for (int k = 1; k <= c.count; ++k)
+            expected.insert(c.length * k / (c.count + 1));
+        EXPECT_EQ(Xs(bolts), expected);
+        EXPECT_EQ(Ys(bolts), (std::set<double>{560 - 1.5 - 18.5 / 2}));
+        // The back of the same height: its housings at the same heights near both long edges.
+        machine(CaseSpec{.type = 10, .length = c.length, .width = 596, .thickness = 18});
+        EXPECT_EQ(Xs(of(21)), expected);
+        EXPECT_EQ(Ys(of(21)), (std::set<double>{11, 585})) << "8 from the edge would break out: 11";
+    }
+    rules.setFlag("cbRafixSkip", false);
+    machine(CaseSpec{.type = 6, .length = 716});
+    EXPECT_TRUE(of(37).empty()) << "without Use Rafix";
 }
 
 TEST(CaseMachiningDispatch, TheCaseTypesAreComplete) {
