@@ -161,20 +161,21 @@ void PartMachining::connectorHoles() {
         std::max(fromEdge + (type == 11 ? r.number("EditRafixOffsetHangers") : r.number("EditRafixOffset")),
                  r.number("EditRafixDiameter") / 2 + kMachiningGeometry.connectorEdgeMinimum);
     if (c >= L / 2) return;
-    if (r.number("EditRafixDepth") > 0 && r.flag("cbRafixDepth"))
-        for (const double y : across)
-            for (const double x : {c, L - c})
-                hole(kRafixSlot, preview_colour::Blue, r.number("EditRafixDiameter"),
-                     r.number("EditRafixDepth"), x, y);
-    if (r.number("EditRafixDowelDepth") > 0 && r.flag("cbRafixDowelDepth")) {
-        const double offset = r.number("EditRafixDowelOffset");
-        for (const double y : across) {
-            const double at = y <= W / 2 ? y + offset : y - offset;
-            for (const double x : {c, L - c})
-                hole(kRafixDowelSlot, preview_colour::Blue, r.number("EditRafixDowelDiameter"),
-                     r.number("EditRafixDowelDepth"), x, at);
-        }
-    }
+    for (const double y : across)
+        for (const double x : {c, L - c})
+            rafixFitting(x, y, r.number("EditRafixDiameter"));
+}
+
+void PartMachining::rafixFitting(double x, double y, double diameter) {
+    const RuleSet& r = *m_rules;
+    const bool fittings = r.number("EditRafixDepth") > 0 && r.flag("cbRafixDepth");
+    // The dowel goes beside a fitting that is drilled (or everywhere with the fittings off).
+    const bool drilled =
+        fittings ? hole(kRafixSlot, preview_colour::Blue, diameter, r.number("EditRafixDepth"), x, y) : true;
+    if (!drilled || r.number("EditRafixDowelDepth") <= 0 || !r.flag("cbRafixDowelDepth")) return;
+    const double offset = r.number("EditRafixDowelOffset");
+    hole(kRafixDowelSlot, preview_colour::Blue, r.number("EditRafixDowelDiameter"),
+         r.number("EditRafixDowelDepth"), x, y <= m_state.width / 2 ? y + offset : y - offset);
 }
 
 void PartMachining::minifixHoles() {
@@ -237,6 +238,13 @@ void PartMachining::topPilotHoles() {
     if (r.flag("cbBack") && back > 0 && back < W)
         for (const double x : Row(L, r.number("EditSidePilotVerticalOffset"), spacing))
             hole(kSidePilotSlot, preview_colour::Black, diameter, depth, x, W - back / 2);
+    // "Pilot for Hangers": a row into the hanger rail standing in front of the back.
+    if (m_state.type != 0 && r.flag("cbHangers") && value(mv::HangerWidth) > 0) {
+        const double y = W - std::max(0.0, back) - t / 2;
+        if (y > 0)
+            for (const double x : Row(L, r.number("EditSidePilotVerticalOffset"), spacing))
+                hole(kSidePilotSlot, preview_colour::Black, diameter, depth, x, y);
+    }
 }
 
 void PartMachining::topConstruction() {
@@ -378,18 +386,9 @@ void PartMachining::rafixBacks() {
         const double d = r.number("EditRafixDiameter");
         const double c =
             std::max(r.number("EditRafixConnectorOffset"), d / 2 + kMachiningGeometry.connectorEdgeMinimum);
-        const bool dowels = r.number("EditRafixDowelDepth") > 0 && r.flag("cbRafixDowelDepth");
-        for (int k = 1; k <= count; ++k) {
-            const double x = L * k / (count + 1);
-            for (const double y : {c, W - c}) {
-                hole(kRafixSlot, preview_colour::Blue, d, r.number("EditRafixDepth"), x, y);
-                if (dowels)
-                    hole(kRafixDowelSlot, preview_colour::Blue, r.number("EditRafixDowelDiameter"),
-                         r.number("EditRafixDowelDepth"), x,
-                         y <= W / 2 ? y + r.number("EditRafixDowelOffset")
-                                    : y - r.number("EditRafixDowelOffset"));
-            }
-        }
+        for (int k = 1; k <= count; ++k)
+            for (const double y : {c, W - c})
+                rafixFitting(L * k / (count + 1), y, d);
         return;
     }
     // A side: the mortise the back stands in, along the back edge, and the bolts in its floor.
@@ -430,16 +429,24 @@ void PartMachining::backDado() {
 
 void PartMachining::sidePilotHoles() {
     const RuleSet& r = *m_rules;
-    if (r.number("EditSidePilotDepth") <= 0 || !r.flag("cbSidePilotDepth") || !r.flag("cbBack")) return;
+    if (r.number("EditSidePilotDepth") <= 0 || !r.flag("cbSidePilotDepth")) return;
     const double L = m_state.length, W = m_state.width;
     const double back = value(mv::BackThickness);
-    if (back <= 0 || back >= W) return;
     const double autoDepth = r.number("EditSidePilotAutoDepth");
     const double depth = autoDepth != -1 ? m_state.thickness + autoDepth : r.number("EditSidePilotDepth");
-    for (const double x :
-         Row(L, r.number("EditSidePilotVerticalOffset"), r.number("EditSidePilotMaxSpacing")))
-        hole(kSidePilotSlot, preview_colour::Black, r.number("EditSidePilotDiameter"), depth, x,
-             W - back / 2);
+    const double diameter = r.number("EditSidePilotDiameter");
+    if (r.flag("cbBack") && back > 0 && back < W)
+        for (const double x :
+             Row(L, r.number("EditSidePilotVerticalOffset"), r.number("EditSidePilotMaxSpacing")))
+            hole(kSidePilotSlot, preview_colour::Black, diameter, depth, x, W - back / 2);
+    // "Pilot for Hangers": two holes into the end of the hanger rail under the top, in front of the back.
+    const double hanger = value(mv::HangerWidth);
+    const double t = caseThickness();
+    const double y = W - std::max(0.0, back) - t / 2;
+    if (r.flag("cbHangers") && hanger > 0 && y > 0 && t + hanger < L)
+        for (const double fromTop : {t + hanger / 4, t + 3 * hanger / 4})
+            hole(kSidePilotSlot, preview_colour::Black, diameter, depth,
+                 m_state.mirrored ? fromTop : L - fromTop, y);
 }
 
 void PartMachining::hangerHoles() {

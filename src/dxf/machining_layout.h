@@ -17,6 +17,7 @@ inline constexpr std::size_t PartitionValue = 4;   // a partition's value; 0: sl
 inline constexpr std::size_t PulloutValue = 5;     // a side's pull-out value; 0: none
 inline constexpr std::size_t CaseThickness = 6;    // the case parts' thickness; <= 0: the part's own
 inline constexpr std::size_t BackThickness = 7;    // a back set between top and bottom; <= 0: none
+inline constexpr std::size_t HangerWidth = 8;      // the hanger rail meeting the part; <= 0: none
 // Values: whole numbers.
 inline constexpr std::size_t OptionBits = 11;   // bit 1024 back face, bit 1 the type's option, bit 2 hinges
                                                 // of a door along its width
@@ -126,6 +127,9 @@ struct MachiningGeometry {
     // clear of a corner clipped for a brace. Not wider than "Bit Diameter": one pass along its middle.
     // Side pilot holes of sides ("Pilot for Back", with a back thickness value): a row at half the back's
     // thickness from the back edge, from "Vertical Offset" from each end at no more than "Max Spacing".
+    // "Pilot for Hangers" with a hanger width value: the rail (case thickness) stands in front of the back
+    // under the top; tops and bottoms get a row along it like the back row, sides two holes into its end
+    // at a quarter and three quarters of its width below the top.
     // Hanger holes: sides of wall cabinets (not base), "From Top" below the top end, in the "Spacing List"
     // columns (negative entries from the back edge).
     // Back pilot holes: rows at half the case thickness in from the back's long edges (into the sides),

@@ -44,13 +44,13 @@ constexpr R kTallPartition[] = {R::ShelfHoles, R::ClosetHoles, R::ConstructionHo
 // clang-format off
 constexpr TypeDispatch kDispatch[] = {
     {0, kSplitTop, ""},
-    {1, kTop, "pilot holes for hangers"},
-    {2, kBottom, "pilot holes for hangers"},
+    {1, kTop, ""},
+    {2, kBottom, ""},
     {3, {}, ""},
     {4, kConnected, ""},
     {5, kDivider, ""},
-    {6, kSide, "through dados (corner lines, A and B slots), pilot holes for hangers, pull-out system holes"},
-    {7, kSide, "through dados (corner lines, A and B slots), pilot holes for hangers, pull-out system holes"},
+    {6, kSide, "through dados (corner lines, A and B slots), pull-out system holes"},
+    {7, kSide, "through dados (corner lines, A and B slots), pull-out system holes"},
     {8, kShelvesOnly, "rectangles"},
     {9, kBlindPanel, "rectangles"},
     {10, kBack, "rectangles"},
@@ -354,22 +354,23 @@ void PartMachining::runRoutine(MachiningRoutine routine) {
     }
 }
 
-void PartMachining::hole(int slot, PreviewColour colour, double diameter, double depth, double x, double y) {
-    if (diameter <= 0 || depth <= 0) return;
+bool PartMachining::hole(int slot, PreviewColour colour, double diameter, double depth, double x, double y) {
+    if (diameter <= 0 || depth <= 0) return false;
     // A hole that would run over the part's edge is left out rather than cut into the neighbour.
-    if (!Inside(x, y, diameter / 2, m_state.length, m_state.width)) return;
+    if (!Inside(x, y, diameter / 2, m_state.length, m_state.width)) return false;
     // Nor is one that would run into a hole already drilled: the earlier routine wins (hinge plates before
     // shelf pins).
     for (const PlacedHole& h : m_holes)
-        if (h.face == 0 && std::hypot(h.x - x, h.y - y) < (h.diameter + diameter) / 2) return;
+        if (h.face == 0 && std::hypot(h.x - x, h.y - y) < (h.diameter + diameter) / 2) return false;
     for (const PlacedCut& c : m_cuts)
         if (c.keepClear &&
             std::hypot(x - std::clamp(x, c.x, c.x + c.dx), y - std::clamp(y, c.y, c.y + c.dy)) < diameter / 2)
-            return;
+            return false;
     m_dxf.holeFace = 0;
     m_dxf.WriteHole(m_context.layers[std::size_t(slot)], colour, HoleBlockName(false, slot, depth, diameter),
                     diameter, -depth, x, y);
     m_holes.push_back({slot, x, y, diameter, depth, 0});
+    return true;
 }
 
 std::vector<double> PartMachining::columns(const QString& list, int maxEntries) const {

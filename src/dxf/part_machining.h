@@ -189,6 +189,8 @@ private:
     void pocketScrews();
     void scoreLines();
     void rafixBacks();
+    // A Rafix fitting of the diameter at (x, y) and, when it is drilled, its dowel beside it.
+    void rafixFitting(double x, double y, double diameter);
     // How many Rafix fittings join a back of the length to the sides (0 when the group is off).
     int rafixBackCount(double length) const;
     // The run of a cut along a side's back edge from the bottom notch to the top notch (ends swapped on a
@@ -214,7 +216,8 @@ private:
     // Hinge positions along a door of the length, from its bottom.
     std::vector<double> hingePositions(double doorLength, double bottomOffset, double topOffset,
                                        int doorCode) const;
-    void hole(int slot, PreviewColour colour, double diameter, double depth, double x, double y);
+    // A face hole; false when it is left out (over the edge, or into an earlier hole or a kept-clear pocket).
+    bool hole(int slot, PreviewColour colour, double diameter, double depth, double x, double y);
     // Positions of a spacing list across the part: positive from the front, negative from the back.
     std::vector<double> columns(const QString& list, int maxEntries) const;
     double along(double x) const { return m_state.mirrored ? m_state.length - x : x; }

@@ -193,6 +193,13 @@ TEST_F(CaseMachiningTest, TheRafixDowelSitsBesideItsFittingTowardsTheMiddleAndTh
     // A part narrower than "Ignore c1 if Less than" (450) has no centre column.
     machine(CaseSpec{.type = 4, .length = 764, .width = 400});
     EXPECT_TRUE(of(20).empty());
+    // A fitting left out (a pilot hole of the top's end row is there first) takes no dowel.
+    rules.setNumber("EditSidePilotDepth", 10);
+    rules.setList("EditSidePilotFullList", QStringLiteral("37"));
+    machine(CaseSpec{.type = 2, .length = 764, .width = 540});
+    EXPECT_EQ(Ys(of(21)), (std::set<double>{503}));
+    EXPECT_EQ(Ys(of(18)), (std::set<double>{471}));
+    rules.setNumber("EditSidePilotDepth", 0);
     // A stretcher narrower than "Width Top As Split" gets one centre column of each kind.
     rules.setNumber("EditWidthTopAsSplit", 120);
     rules.setNumber("EditRafixDowelDepth", 0);
@@ -248,8 +255,15 @@ TEST_F(CaseMachiningTest, APilotOnlyTopGetsPilotRowsIntoTheSidesAndNothingElse) 
     for (int i = 0; i <= 5; ++i)
         along.insert(50 + 664.0 * i / 5);
     EXPECT_EQ(Xs(of(34)), along);
+    // "Pilot for Hangers": a second row along the rail in front of the back.
+    machine(CaseSpec{
+        .type = 1, .length = 764, .width = 560, .values = {{mv::BackThickness, 6}, {mv::HangerWidth, 96}}});
+    EXPECT_EQ(Ys(of(34)), (std::set<double>{545, 557}));
+    EXPECT_EQ(of(34).size(), 2 * along.size());
     rules.setFlag("cbBack", false);
-    machine(CaseSpec{.type = 1, .length = 764, .width = 560, .values = {{mv::BackThickness, 6}}});
+    rules.setFlag("cbHangers", false);
+    machine(CaseSpec{
+        .type = 1, .length = 764, .width = 560, .values = {{mv::BackThickness, 6}, {mv::HangerWidth, 96}}});
     EXPECT_TRUE(of(34).empty());
 }
 
@@ -453,6 +467,19 @@ TEST_F(CaseMachiningTest, SidesGetPilotHolesForABackSetBetweenThem) {
     EXPECT_EQ(Xs(pilots), (std::set<double>{40, 40 + 640.0 / 3, 40 + 2 * 640.0 / 3, 680}));
     machine(CaseSpec{.type = 6, .length = 720});
     EXPECT_TRUE(of(34).empty()) << "no back thickness: no back between the sides";
+    // A hanger rail 96 wide under the top, in front of the back: two holes into its end.
+    for (const bool right : {false, true}) {
+        SCOPED_TRACE(right);
+        machine(CaseSpec{
+            .type = right ? 7 : 6, .length = 720, .values = {{mv::BackThickness, 6}, {mv::HangerWidth, 96}}});
+        std::set<double> hanger;
+        for (const PlacedHole& h : of(34))
+            if (h.y == 560 - 6 - 9) hanger.insert(h.x);
+        EXPECT_EQ(hanger, (right ? std::set<double>{42, 90} : std::set<double>{630, 678}));
+    }
+    rules.setFlag("cbHangers", false);
+    machine(CaseSpec{.type = 6, .length = 720, .values = {{mv::HangerWidth, 96}}});
+    EXPECT_TRUE(of(34).empty()) << "without Pilot for Hangers";
 }
 
 TEST_F(CaseMachiningTest, PlantOnBacksGetPilotRowsIntoTheCaseEdgesAndPocketScrewsAlongTheirSides) {

@@ -136,7 +136,7 @@ QMap<QString, int> CheckPartFiles(const QStringList& files, const LayerNames& la
             const QString& layer = part.cutLayers[k];
             // Dados, pockets, pocket screws and score lines.
             if (layer != layers[1] && layer != layers[3] && layer != layers[7] && layer != layers[8] &&
-                layer != layers[25])
+                layer != layers[25] && layer != layers[38])
                 continue;
             ++byLayer[layer];
             for (const Pt& p : part.cuts[k])
@@ -144,6 +144,12 @@ QMap<QString, int> CheckPartFiles(const QStringList& files, const LayerNames& la
         }
     }
     return byLayer;
+}
+
+// Distinct names for the layers the case routines write, whatever the stored names are.
+void NameCaseLayers(LayerNames& layers) {
+    for (const int slot : {1, 3, 7, 8, 9, 18, 20, 21, 25, 26, 27, 34, 35, 37, 38})
+        layers[std::size_t(slot)] = QStringLiteral("Case_%1").arg(slot);
 }
 
 // Every kind of machining the case routines write, on at a shop's values.
@@ -178,6 +184,14 @@ void EveryMachiningOn(RuleSet& rules) {
     rules.setNumber("EditPocketDepth", 12);
     rules.setNumber("EditScoring", 1);
     rules.setInteger("cbCornerBraces", 3);
+    rules.setFlag("cbRafixSkip", true);
+    // Columns apart from the Rafix fittings' (32 from either edge), so the cams and the construction
+    // pockets of the joint variants have room beside them.
+    rules.setList("EditMinifixList", QStringLiteral("96,-96"));
+    rules.setList("EditBaseSpacingList", QStringLiteral("128,-128"));
+    rules.setList("EditUpperSpacingList", QStringLiteral("128,-128"));
+    rules.setList("EditBaseSpacingList_2", QStringLiteral("96,-96"));
+    rules.setList("EditUpperSpacingList_2", QStringLiteral("96,-96"));
 }
 
 class DxfMachiningTest : public DataFolderTest {
@@ -300,11 +314,15 @@ void SetCaseVariants(QSqlDatabase db) {
     EXPECT_TRUE(
         q.exec("UPDATE [Parts] SET [Values] = '0,0,0,0,0,0,0,0,0,0,0,0,0,-1' WHERE [PartType] = 1 AND "
                "[CabNum] % 2 = 0"));
-    EXPECT_TRUE(q.exec("UPDATE [Parts] SET [Values] = '0,0,0,0,0,0,0,6,0,0,0,0,0,2' WHERE [PartType] = 1 AND "
-                       "[CabNum] % 2 = 1"));
+    EXPECT_TRUE(
+        q.exec("UPDATE [Parts] SET [Values] = '0,0,0,0,0,0,0,6,96,0,0,0,0,2' WHERE [PartType] = 1 AND "
+               "[CabNum] % 2 = 1"));
     EXPECT_TRUE(
         q.exec("UPDATE [Parts] SET [Fixed] = '360,0,0', [Values] = '0,0,0,0,0,0,0,6' WHERE [PartType] IN "
-               "(6, 7)"));
+               "(6, 7) AND [CabNum] % 2 = 0"));
+    // The whole-part variant: the side's own housings.
+    EXPECT_TRUE(q.exec("UPDATE [Parts] SET [Fixed] = '360,0,0', [Values] = '0,0,0,0,0,0,0,6,96,0,0,1' WHERE "
+                       "[PartType] IN (6, 7) AND [CabNum] % 2 = 1"));
     EXPECT_TRUE(q.exec("UPDATE [Parts] SET [Fixed] = '360,0,0' WHERE [PartType] = 10"));
     EXPECT_TRUE(q.exec("UPDATE [Parts] SET [Values] = '0,0,0,0,0,0,0,0,0,0,0,1' WHERE [PartType] = 11"));
 }
@@ -319,6 +337,7 @@ TEST_F(DxfMachiningTest, WithEveryMachiningOnTheKitchensCaseMachiningStaysOnItsP
         << error.toStdString();
     RuleSet rules = s.ruleSets.sets().front().values;
     EveryMachiningOn(rules);
+    NameCaseLayers(s.layers);
     s.ruleSets = RuleSetCatalog();
     s.ruleSets.add({QStringLiteral("default"), rules});
     s.switches.setFlag("cbOnePartPer", true);
@@ -339,7 +358,7 @@ TEST_F(DxfMachiningTest, WithEveryMachiningOnTheKitchensCaseMachiningStaysOnItsP
         for (const QString& v : dxf_test::Values(lines, 8))
             ++layers[v];
     }
-    for (const int slot : {3, 7, 9, 18, 20, 21, 25, 26, 27, 34, 35}) {
+    for (const int slot : {3, 7, 9, 18, 20, 21, 25, 26, 27, 34, 35, 37, 38}) {
         SCOPED_TRACE(slot);
         EXPECT_GT(layers.value(s.layers[std::size_t(slot)]), 0) << s.layers[std::size_t(slot)].toStdString();
     }
@@ -358,6 +377,7 @@ TEST_F(DxfMachiningTest, WithEveryMachiningOnTheLargeShopsCaseMachiningStaysOnIt
     ASSERT_FALSE(s.ruleSets.empty());
     RuleSet rules = s.ruleSets.sets().front().values;
     EveryMachiningOn(rules);
+    NameCaseLayers(s.layers);
     const RuleSetCatalog loaded = s.ruleSets;
     s.ruleSets = RuleSetCatalog();
     for (const NamedRuleSet& set : loaded.sets())
