@@ -83,13 +83,13 @@ struct MachiningGeometry {
     // c), where the mating side gets its bolt, in the columns of the type's list (split tops the split
     // list, tall cabinets the tall list, sink stretchers the sink list, hangers the top or bottom hanger
     // list, toe kicks the kick list, the others the plain list). RaFix: the first "From Edge" value plus
-    // "Rafix Offset" ("Rafix Offset Hangers" for hangers). Its dowel: beside each fitting at the same
-    // distance from the end, "Rafix Dowel Offset" further towards the middle of the part's width. MiniFix:
-    // "From Edge" (the 24 or 34 mm of the cam system). A "c1" entry is a centre column, left out on parts
-    // narrower than "Ignore c1 if Less than"; stretchers and split tops narrower than "Width Top As Split"
-    // get only the centre column. Where two kinds meet the earlier one wins (RaFix, its dowel, MiniFix).
-    // A housing's centre stays at least its radius plus connectorEdgeMinimum from the end edge: a "From
-    // Edge" closer than that (the 8.5 of a 20 mm Rafix) would break the bore out through the edge.
+    // "Rafix Offset" ("Rafix Offset Hangers" for hangers). Its dowel: beside each fitting that is drilled, at
+    // the same distance from the end, "Rafix Dowel Offset" further towards the middle of the part's width.
+    // MiniFix: "From Edge" (the 24 or 34 mm of the cam system). A "c1" entry is a centre column, left out on
+    // parts narrower than "Ignore c1 if Less than"; stretchers and split tops narrower than "Width Top As
+    // Split" get only the centre column. Where two kinds meet the earlier one wins (RaFix, its dowel,
+    // MiniFix). A housing's centre stays at least its radius plus connectorEdgeMinimum from the end edge: a
+    // "From Edge" closer than that (the 8.5 of a 20 mm Rafix) would break the bore out through the edge.
     double connectorEdgeMinimum = 1;
     // Sides take the same housings only in the whole-part variant (the side's type option: it stands on a
     // bottom and under a top that run the case's whole width), from both of its ends.
