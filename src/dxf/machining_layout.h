@@ -15,10 +15,15 @@ inline constexpr std::size_t DoorBottomOffset = 2; // a door's own bottom hinge 
 inline constexpr std::size_t DoorTopOffset = 3;    // a door's own top hinge offset; <= 0: the rule set's
 inline constexpr std::size_t PartitionValue = 4;   // a partition's value; 0: slide holes directly
 inline constexpr std::size_t PulloutValue = 5;     // a side's pull-out value; 0: none
+inline constexpr std::size_t CaseThickness = 6;    // the case parts' thickness; <= 0: the part's own
+inline constexpr std::size_t BackThickness = 7;    // a back set between top and bottom; <= 0: none
+inline constexpr std::size_t HangerWidth = 8;      // the hanger rail meeting the part; <= 0: none
 // Values: whole numbers.
 inline constexpr std::size_t OptionBits = 11;   // bit 1024 back face, bit 1 the type's option, bit 2 hinges
                                                 // of a door along its width
-inline constexpr std::size_t PilotValue = 13;   // -1: only pilot holes (tops, bottoms, split tops)
+inline constexpr std::size_t PilotValue = 13;   // tops, bottoms, split tops: -1 only pilot holes (screwed
+                                                // down onto the sides); 1 first joint variant (laid over
+                                                // both sides); 2 second (over the side at x = 0 only)
 inline constexpr std::size_t DividerKind = 24;  // 0 none, 1 shelf holes, 2 construction and dowel holes
 inline constexpr std::size_t OutlineFlags = 25; // bit 1 the back outline, bit 2 the blind-dado joint outline
 inline constexpr std::size_t NotchCount = 26;   // notches of a notched top or bottom, teeth of a divider
@@ -26,6 +31,8 @@ inline constexpr std::size_t NotchCount = 26;   // notches of a notched top or b
 inline constexpr int BackFaceBit = 1024;
 inline constexpr int TypeOptionBit = 1;
 inline constexpr int HingesAlongWidthBit = 2;
+inline constexpr int BottomHangerBit = 4; // a hanger at the bottom of the cabinet: the bottom hanger lists
+inline constexpr int HasLegsBit = 512;    // of the fourth Gaps item: the cabinet stands on legs
 inline constexpr int BackOutlineFlag = 1;
 inline constexpr int JointOutlineFlag = 2;
 
@@ -70,5 +77,70 @@ struct MachiningGeometry {
     // along the part from the bottom): two holes at each position plus "Hole Offset 1" and plus "Hole
     // Offset 2", at that distance from the back edge (plus the back edging); a code "L_...", "R_...",
     // "F_..." or "B_..." names the edge the rod hangs from, which spares the side it cannot reach.
+
+    // Connectors in horizontal parts (tops, bottoms, split tops, fixed shelves, hangers, stretchers, toe
+    // kicks): the housings sit in the part's face at "From Edge" from each end edge (x = c and x = length -
+    // c), where the mating side gets its bolt, in the columns of the type's list (split tops the split
+    // list, tall cabinets the tall list, sink stretchers the sink list, hangers the top or bottom hanger
+    // list, toe kicks the kick list, the others the plain list). RaFix: the first "From Edge" value plus
+    // "Rafix Offset" ("Rafix Offset Hangers" for hangers). Its dowel: beside each fitting that is drilled, at
+    // the same distance from the end, "Rafix Dowel Offset" further towards the middle of the part's width.
+    // MiniFix: "From Edge" (the 24 or 34 mm of the cam system). A "c1" entry is a centre column, left out on
+    // parts narrower than "Ignore c1 if Less than"; stretchers and split tops narrower than "Width Top As
+    // Split" get only the centre column. Where two kinds meet the earlier one wins (RaFix, its dowel,
+    // MiniFix). A housing's centre stays at least its radius plus connectorEdgeMinimum from the end edge: a
+    // "From Edge" closer than that (the 8.5 of a 20 mm Rafix) would break the bore out through the edge.
+    double connectorEdgeMinimum = 1;
+    // Sides take the same housings only in the whole-part variant (the side's type option: it stands on a
+    // bottom and under a top that run the case's whole width), from both of its ends.
+    // Rafix for backs (with "Use Rafix"): backs taller than "1" / "2" / "3" get one, two or three fittings
+    // per long edge, equidistant along the back. A side gets the mortise the back stands in along its back
+    // edge ("Mortise Thickness" plus its adjustment wide, "Back Offset Adjustment" in from the back edge,
+    // from the bottom to the top notch, clear of the outline's features like the back dado; 0 thickness:
+    // one pass of the bit) and the bolt holes at the same places along the mortise's middle. The back
+    // gets the RaFix housings "Bolt Offset" in from its long edges (at least radius + 1 mm) and their
+    // dowels as in horizontal parts.
+    // Pilot holes of tops and bottoms: the end rows at half the case thickness from each end (into the
+    // sides' edges); with the pilot value -1 the row runs from "Horizontal Offset" from the front and back
+    // edges at no more than "Max Spacing" (offset 0: evenly inside the edges, no corner holes), and the
+    // "Spacing List Full" ("Split" for split tops) adds its columns in every variant. "Pilot for Back" with
+    // a back thickness value: a row at half the back's thickness from the back edge, from "Vertical Offset"
+    // from each end at no more than "Max Spacing". Depth "Depth", or the part's thickness plus the auto
+    // adjustment unless that is -1.
+    // Construction and dowel face holes of tops and bottoms: rows at half the case thickness from the end
+    // (both ends in the first joint variant, the x = 0 end in the second; mirrored parts the other end),
+    // in the split, tall, base or upper columns. A non-zero "Pocket Length" makes each construction hole a
+    // pocket of that length across the part, centred on its column, the hole's diameter wide.
+    // Legs: bottoms whose cabinet has the "Has Legs" attribute; four legs at the Legs array's left and
+    // right offsets from the ends and front and back offsets from the edges (an offset that is not
+    // positive takes legEdgeDefault); with "Centre To Centre" two holes per leg that far apart along x.
+    double legEdgeDefault = 50;
+    // Blind dados: stopped dados of "Dado Width" (0: the case thickness), "Depth" plus "Depth Adjust" deep,
+    // from "(Full) Front Notch" to the width less "(Full) Back Notch" (a negative notch runs to the edge).
+    // Sides: for the bottom at the x = 0 end and the top at the other, each moved in by "Up Down Adjust",
+    // and for every fixed shelf centred on its position. Tops and bottoms: across the part at each Fixed
+    // position (partitions standing in it). Wider than the bit: a rectangle pocketed; otherwise one pass,
+    // a line along the dado's middle.
+    // Back dado of sides: along the side at the back edge, "Width" wide, in from the back edge by
+    // "Horizontal Offset Adjust" (0: a rabbet open to the back edge), from "Bottom Notch" above the bottom
+    // end to "Top Notch" below the top end (negative: out at the end); it stops below a hanger notch and
+    // clear of a corner clipped for a brace. Not wider than "Bit Diameter": one pass along its middle.
+    // Side pilot holes of sides ("Pilot for Back", with a back thickness value): a row at half the back's
+    // thickness from the back edge, from "Vertical Offset" from each end at no more than "Max Spacing".
+    // "Pilot for Hangers" with a hanger width value: the rail (case thickness) stands in front of the back
+    // under the top; tops and bottoms get a row along it like the back row, sides two holes into its end
+    // at a quarter and three quarters of its width below the top.
+    // Hanger holes: sides of wall cabinets (not base), "From Top" below the top end, in the "Spacing List"
+    // columns (negative entries from the back edge).
+    // Back pilot holes: rows at half the case thickness in from the back's long edges (into the sides),
+    // from "Vertical Offset" from each end; rows at half the case thickness from each end (top and bottom,
+    // "Skip Top Holes" / "Skip Bottom Holes") and at every fixed shelf, from "Horizontal Offset" from the
+    // long edges; all at no more than "Max Spacing". Offset 0: evenly inside the edges.
+    // Pocket screws of backs at least "Min Width" wide: along both long edges, from "Horizontal Offset" from
+    // each end at no more than "Max Spacing", each one pass of "Width" (the bit), "Length" long, running
+    // towards the middle from "Vertical Offset" in from the edge.
+    // The case thickness a back's rows are set by when its row carries no case thickness value.
+    double backCaseThickness = 18;
+    // Score lines of backs: with "Scoring Depth", a line across the back at each fixed shelf.
 };
 inline constexpr MachiningGeometry kMachiningGeometry{};

@@ -24,36 +24,45 @@ constexpr int kHorizontalSlot = 22;
 constexpr int kClosetSlot = 36;
 
 using R = MachiningRoutine;
-constexpr R kEdgeOnly[] = {R::EdgeBores};
+constexpr R kSplitTop[] = {R::TopPilotHoles, R::Connectors, R::MiniFix, R::EdgeBores, R::TopConstruction};
+constexpr R kTop[] = {R::TopPilotHoles, R::BlindDado, R::Connectors,
+                      R::MiniFix,       R::EdgeBores, R::TopConstruction};
+constexpr R kBottom[] = {R::TopPilotHoles, R::BlindDado,       R::Connectors, R::MiniFix,
+                         R::EdgeBores,     R::TopConstruction, R::Legs};
+constexpr R kConnected[] = {R::Connectors, R::MiniFix, R::EdgeBores};
+constexpr R kKick[] = {R::Connectors, R::MiniFix};
 constexpr R kDivider[] = {R::DividerHoles};
-constexpr R kSide[] = {R::HingePlates, R::ClosetHoles, R::ShelfHoles, R::ConstructionHoles};
+constexpr R kSide[] = {R::BlindDado,   R::BackDado,    R::RafixBacks,       R::HingePlates,
+                       R::ClosetHoles, R::ShelfHoles,  R::SidePilotHoles,   R::Connectors,
+                       R::MiniFix,     R::HangerHoles, R::ConstructionHoles};
 constexpr R kShelvesOnly[] = {R::ShelfHoles};
+constexpr R kBack[] = {R::ShelfHoles, R::BackPilotHoles, R::RafixBacks, R::PocketScrews, R::ScoreLines};
 constexpr R kBlindPanel[] = {R::ShelfHoles, R::HingePlates};
 constexpr R kDoor[] = {R::CupHinges};
 constexpr R kTallPartition[] = {R::ShelfHoles, R::ClosetHoles, R::ConstructionHoles};
 
 // clang-format off
 constexpr TypeDispatch kDispatch[] = {
-    {0, kEdgeOnly, "side pilot holes (pilot value -1), Rafix and RaFix connectors, MiniFix, construction and dowel face holes"},
-    {1, kEdgeOnly, "side pilot holes, blind dado, Rafix and RaFix connectors, MiniFix, construction and dowel face holes, joint variants"},
-    {2, kEdgeOnly, "side pilot holes, blind dado, Rafix and RaFix connectors, MiniFix, legs, construction and dowel face holes, joint variants"},
+    {0, kSplitTop, ""},
+    {1, kTop, ""},
+    {2, kBottom, ""},
     {3, {}, ""},
-    {4, kEdgeOnly, "Rafix and RaFix connectors, MiniFix"},
+    {4, kConnected, ""},
     {5, kDivider, ""},
-    {6, kSide, "dados, blind dado, back dado, Rafix bolts for backs, side pilot holes, Rafix and RaFix connectors, MiniFix, pull-out system holes, hangers"},
-    {7, kSide, "dados, blind dado, back dado, Rafix bolts for backs, side pilot holes, Rafix and RaFix connectors, MiniFix, pull-out system holes, hangers"},
+    {6, kSide, "through dados (corner lines, A and B slots), pull-out system holes"},
+    {7, kSide, "through dados (corner lines, A and B slots), pull-out system holes"},
     {8, kShelvesOnly, "rectangles"},
     {9, kBlindPanel, "rectangles"},
-    {10, kShelvesOnly, "back pilot holes, Rafix and RaFix connectors, pocket screws, score lines"},
-    {11, kEdgeOnly, "Rafix and RaFix connectors, MiniFix (type option set)"},
-    {12, kEdgeOnly, "Rafix and RaFix connectors, MiniFix"},
-    {13, kEdgeOnly, "Rafix and RaFix connectors, MiniFix"},
+    {10, kBack, "rectangles"},
+    {11, kConnected, ""},
+    {12, kConnected, ""},
+    {13, kConnected, ""},
     {14, {}, "drawer-system hole sets of doors"},
     {15, {}, "drawer front holes"},
     {16, {}, ""},
     {17, {}, ""},
     {18, {}, ""},
-    {19, {}, "Rafix and RaFix connectors, MiniFix"},
+    {19, kKick, ""},
     {20, {}, "drawer box machining"},
     {21, {}, "drawer box machining"},
     {22, {}, "drawer box machining"},
@@ -200,6 +209,14 @@ double PartMachining::corner(std::size_t index) const {
                : 0;
 }
 
+std::vector<double> PartMachining::fixedPositions() const {
+    std::vector<double> out;
+    if (m_part && m_part->details)
+        for (const ShelfEntry& e : ShelfEntries(m_part->details->Fixed, m_part->version != 0))
+            out.push_back(e.position);
+    return out;
+}
+
 bool PartMachining::isBase() const {
     return m_part && m_part->Base[0];
 }
@@ -210,6 +227,7 @@ void PartMachining::setUp(const TPart& part, double length, double width, const 
     m_rules = &rules;
     m_ruleSetName = name;
     m_holes.clear();
+    m_cuts.clear();
     PartMachiningState& s = m_state;
     s = {};
     s.type = part.PartType;
@@ -276,9 +294,16 @@ void PartMachining::MachinePart(const TPart& part, double length, double width, 
     }
     const bool drillFirst = c.flag("cbDxfDrillFirst");
     if (!drillFirst) WriteOutline();
-    if (knownType)
-        for (const MachiningRoutine routine : kDispatch[std::size_t(type)].routines)
-            runRoutine(routine);
+    if (knownType) {
+        // With "Drill First DXF" the dados wait until every hole is drilled.
+        const auto dado = [](R routine) { return routine == R::BlindDado || routine == R::BackDado; };
+        const auto routines = kDispatch[std::size_t(type)].routines;
+        for (const MachiningRoutine routine : routines)
+            if (!drillFirst || !dado(routine)) runRoutine(routine);
+        if (drillFirst)
+            for (const MachiningRoutine routine : routines)
+                if (dado(routine)) runRoutine(routine);
+    }
     if (drillFirst) WriteOutline();
     m_dxf.mirrorPreview = false;
     m_dxf.holeFace = 0;
@@ -300,21 +325,52 @@ void PartMachining::runRoutine(MachiningRoutine routine) {
         return dividerHoles();
     case R::ClosetHoles:
         return closetHoles();
+    case R::Connectors:
+        return connectorHoles();
+    case R::MiniFix:
+        return minifixHoles();
+    case R::TopPilotHoles:
+        return topPilotHoles();
+    case R::TopConstruction:
+        return topConstruction();
+    case R::Legs:
+        return legHoles();
+    case R::BlindDado:
+        return blindDado();
+    case R::BackDado:
+        return backDado();
+    case R::SidePilotHoles:
+        return sidePilotHoles();
+    case R::HangerHoles:
+        return hangerHoles();
+    case R::BackPilotHoles:
+        return backPilotHoles();
+    case R::PocketScrews:
+        return pocketScrews();
+    case R::ScoreLines:
+        return scoreLines();
+    case R::RafixBacks:
+        return rafixBacks();
     }
 }
 
-void PartMachining::hole(int slot, PreviewColour colour, double diameter, double depth, double x, double y) {
-    if (diameter <= 0 || depth <= 0) return;
+bool PartMachining::hole(int slot, PreviewColour colour, double diameter, double depth, double x, double y) {
+    if (diameter <= 0 || depth <= 0) return false;
     // A hole that would run over the part's edge is left out rather than cut into the neighbour.
-    if (!Inside(x, y, diameter / 2, m_state.length, m_state.width)) return;
+    if (!Inside(x, y, diameter / 2, m_state.length, m_state.width)) return false;
     // Nor is one that would run into a hole already drilled: the earlier routine wins (hinge plates before
     // shelf pins).
     for (const PlacedHole& h : m_holes)
-        if (h.face == 0 && std::hypot(h.x - x, h.y - y) < (h.diameter + diameter) / 2) return;
+        if (h.face == 0 && std::hypot(h.x - x, h.y - y) < (h.diameter + diameter) / 2) return false;
+    for (const PlacedCut& c : m_cuts)
+        if (c.keepClear &&
+            std::hypot(x - std::clamp(x, c.x, c.x + c.dx), y - std::clamp(y, c.y, c.y + c.dy)) < diameter / 2)
+            return false;
     m_dxf.holeFace = 0;
     m_dxf.WriteHole(m_context.layers[std::size_t(slot)], colour, HoleBlockName(false, slot, depth, diameter),
                     diameter, -depth, x, y);
     m_holes.push_back({slot, x, y, diameter, depth, 0});
+    return true;
 }
 
 std::vector<double> PartMachining::columns(const QString& list, int maxEntries) const {
@@ -547,7 +603,7 @@ void PartMachining::constructionHoles() {
     if (p.details)
         for (const ShelfEntry& e : ShelfEntries(p.details->Fixed, p.version != 0))
             if (e.position > t && e.position < L - t) rows.push_back(along(e.position));
-    const bool tall = m_state.type == 35 || p.CabType == 5;
+    const bool tall = m_state.type == 35 || p.CabType == 7;
     const double cDepth = r.number("EditConstructDepth");
     if (cDepth > 0 && r.flag("cbConstructDepth")) {
         const QString list = tall       ? r.list("EditTallSpacingList")
@@ -573,6 +629,7 @@ void PartMachining::edgeBores() {
     const RuleSet& r = *m_rules;
     if (!m_context.switches.flag("cbDxfHorizontal")) return;
     if (m_state.type == 11 && (m_state.optionBits & mv::TypeOptionBit)) return; // MiniFix instead
+    if (pilotOnly()) return;
     const double depth = r.number("EditConstructLength");
     const double diameter = r.number("EditConstructDiameter");
     if (depth <= 0 || diameter <= 0) return;

@@ -69,6 +69,18 @@ struct PlacedHole {
     int face = 0; // 0 the face; 1..4 an edge
 };
 
+// One part's cut that is not a round hole (dados, pockets, pocket-screw and score lines), in the part's own
+// frame: the rectangle it clears, or for a line its two ends (width 0 across the line).
+struct PlacedCut {
+    int slot = 0;
+    double x = 0; // the lower corner
+    double y = 0;
+    double dx = 0; // extents along x and y; a line has one of them 0
+    double dy = 0;
+    double depth = 0;
+    bool keepClear = false; // a pocket no later hole may run into (dados take the holes of their joint)
+};
+
 // The routines a part type's dispatch runs, in order.
 enum class MachiningRoutine {
     ShelfHoles,
@@ -78,6 +90,19 @@ enum class MachiningRoutine {
     EdgeBores,
     DividerHoles, // shelf or construction holes by the divider's kind
     ClosetHoles,
+    Connectors,      // Rafix fittings and their dowels in the faces of horizontal parts
+    MiniFix,         // cam housings in the faces of horizontal parts
+    TopPilotHoles,   // pilot holes of tops and bottoms: end rows and the back row
+    TopConstruction, // construction and dowel face holes (or pockets) of tops by their joint variant
+    Legs,            // leg leveler holes in bottoms of cabinets with legs
+    BlindDado,       // stopped dados for the parts that meet this one
+    BackDado,        // the dado or rabbet of a side for the back
+    SidePilotHoles,  // pilot holes of sides for a back set between them
+    HangerHoles,     // hanging bracket holes of wall cabinets' sides
+    BackPilotHoles,  // pilot holes round a plant-on back
+    PocketScrews,    // pocket-screw cuts along a back's side edges
+    ScoreLines,      // score lines marking the fixed shelves on a back
+    RafixBacks,      // backs joined by Rafix: the sides' mortises and bolts, the backs' housings
 };
 struct TypeDispatch {
     int partType;
@@ -133,6 +158,8 @@ public:
     const PartMachiningState& state() const { return m_state; }
     // The holes of the last part, face holes and edge bores.
     const std::vector<PlacedHole>& holes() const { return m_holes; }
+    // The dados, pockets and lines of the last part.
+    const std::vector<PlacedCut>& cuts() const { return m_cuts; }
 
     // The derived values alone, for the export's callers and the tests.
     static QString OutlineLayer(const CncSwitches& switches, const LayerNames& layers, double length,
@@ -148,10 +175,49 @@ private:
     void edgeBores();
     void dividerHoles();
     void closetHoles();
+    // The case routines (case_machining.cpp).
+    void connectorHoles();
+    void minifixHoles();
+    void topPilotHoles();
+    void topConstruction();
+    void legHoles();
+    void blindDado();
+    void backDado();
+    void sidePilotHoles();
+    void hangerHoles();
+    void backPilotHoles();
+    void pocketScrews();
+    void scoreLines();
+    void rafixBacks();
+    // A Rafix fitting of the diameter at (x, y) and, when it is drilled, its dowel beside it.
+    void rafixFitting(double x, double y, double diameter);
+    // How many Rafix fittings join a back of the length to the sides (0 when the group is off).
+    int rafixBackCount(double length) const;
+    // The run of a cut along a side's back edge from the bottom notch to the top notch (ends swapped on a
+    // mirrored side), clear of a hanger notch and a corner clipped for a brace.
+    std::pair<double, double> backEdgeRun(double bottomNotch, double topNotch) const;
+    // Whether a top, bottom or split top is only screwed down onto the sides (pilot value -1).
+    bool pilotOnly() const;
+    // The positions of the part's Fixed entries, sorted.
+    std::vector<double> fixedPositions() const;
+    // The case thickness: the part's value, else its own thickness (a back's: the usual case's).
+    double caseThickness() const;
+    // Columns of a connector list: as columns(), with "c1" a centre column on parts at least "Ignore c1 if
+    // Less than" wide, and one centre column on stretchers and split tops narrower than "Width Top As
+    // Split".
+    std::vector<double> connectorColumns(const QString& list) const;
+    // A rectangular pocket or dado (x, y lower corner); left out unless it lies on the part (its edges may
+    // reach the part's edges) and, with clearHoles, clears every face hole. False when left out.
+    bool pocket(int slot, PreviewColour colour, double depth, double x, double y, double dx, double dy,
+                bool clearHoles);
+    // A single-pass line of the bit's width along x or y; left out like a pocket.
+    bool line(int slot, PreviewColour colour, double depth, double width, double x, double y, double dx,
+              double dy);
     // Hinge positions along a door of the length, from its bottom.
     std::vector<double> hingePositions(double doorLength, double bottomOffset, double topOffset,
                                        int doorCode) const;
-    void hole(int slot, PreviewColour colour, double diameter, double depth, double x, double y);
+    // A face hole; false when it is left out (over the edge, or into an earlier hole or a kept-clear pocket).
+    bool hole(int slot, PreviewColour colour, double diameter, double depth, double x, double y);
     // Positions of a spacing list across the part: positive from the front, negative from the back.
     std::vector<double> columns(const QString& list, int maxEntries) const;
     double along(double x) const { return m_state.mirrored ? m_state.length - x : x; }
@@ -167,6 +233,7 @@ private:
     bool m_highlighted = false;
     PartMachiningState m_state;
     std::vector<PlacedHole> m_holes;
+    std::vector<PlacedCut> m_cuts;
 };
 
 // The closet positions of a part's Closets text: groups of a code, a count e and e + 1 lengths (padded

@@ -13,6 +13,8 @@
 #include "session/session.h"
 
 #include <QFile>
+#include <QMap>
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include <cmath>
@@ -31,6 +33,8 @@ struct Pt {
 struct PartFile {
     std::vector<std::vector<Pt>> outlines;
     std::vector<Circle> holes;
+    std::vector<std::vector<Pt>> cuts; // every other polyline: dados, pockets, lines, labels, edge bores
+    std::vector<QString> cutLayers;
 };
 
 PartFile ReadPartFile(const QString& path, const QString& outlineLayer) {
@@ -53,9 +57,11 @@ PartFile ReadPartFile(const QString& path, const QString& outlineLayer) {
             out.holes.push_back(c);
         } else if (g[i].value == QLatin1String("POLYLINE")) {
             bool closed = false, outline = false;
+            QString layer;
             std::size_t j = i + 1;
             for (; j < g.size() && g[j].code != 0; ++j) {
                 if (g[j].code == 70 && g[j].value == QLatin1String("1")) closed = true;
+                if (g[j].code == 8) layer = g[j].value;
                 if (g[j].code == 8 && g[j].value.contains(outlineLayer)) outline = true;
             }
             std::vector<Pt> points;
@@ -67,7 +73,12 @@ PartFile ReadPartFile(const QString& path, const QString& outlineLayer) {
                 }
                 points.push_back(p);
             }
-            if (closed && outline) out.outlines.push_back(points);
+            if (closed && outline) {
+                out.outlines.push_back(points);
+            } else {
+                out.cuts.push_back(points);
+                out.cutLayers.push_back(layer);
+            }
         }
     }
     return out;
@@ -90,6 +101,99 @@ double DistanceToSegment(Pt p, Pt a, Pt b) {
     return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
 }
 
+// A point lies in the polygon or on its edge.
+bool OnOrInside(const std::vector<Pt>& poly, Pt p) {
+    if (InsidePolygon(poly, p.x, p.y)) return true;
+    for (std::size_t e = 0; e < poly.size(); ++e)
+        if (DistanceToSegment(p, poly[e], poly[(e + 1) % poly.size()]) < 1e-6) return true;
+    return false;
+}
+
+// Every face hole of each file lies inside its part's outline with its radius, no two holes of a part
+// overlap, and every dado or pocket lies on the part (up to its edge). The holes counted by layer.
+QMap<QString, int> CheckPartFiles(const QStringList& files, const LayerNames& layers) {
+    QMap<QString, int> byLayer;
+    for (const QString& path : files) {
+        SCOPED_TRACE(path.toStdString());
+        const PartFile part = ReadPartFile(path, layers[0]);
+        EXPECT_EQ(part.outlines.size(), 1u);
+        if (part.outlines.size() != 1) continue;
+        const std::vector<Pt>& outline = part.outlines[0];
+        for (std::size_t i = 0; i < part.holes.size(); ++i) {
+            const Circle& c = part.holes[i];
+            EXPECT_TRUE(InsidePolygon(outline, c.x, c.y)) << c.x << ", " << c.y;
+            for (std::size_t e = 0; e < outline.size(); ++e)
+                EXPECT_GE(DistanceToSegment({c.x, c.y}, outline[e], outline[(e + 1) % outline.size()]),
+                          c.r - 1e-6)
+                    << "hole at " << c.x << ", " << c.y << " runs over the edge";
+            for (std::size_t j = 0; j < i; ++j)
+                EXPECT_GE(std::hypot(c.x - part.holes[j].x, c.y - part.holes[j].y),
+                          c.r + part.holes[j].r - 1e-6)
+                    << "holes at " << c.x << ", " << c.y << " and " << part.holes[j].x << ", "
+                    << part.holes[j].y;
+        }
+        for (std::size_t k = 0; k < part.cuts.size(); ++k) {
+            const QString& layer = part.cutLayers[k];
+            // Dados, pockets, pocket screws and score lines.
+            if (layer != layers[1] && layer != layers[3] && layer != layers[7] && layer != layers[8] &&
+                layer != layers[25] && layer != layers[38])
+                continue;
+            ++byLayer[layer];
+            for (const Pt& p : part.cuts[k])
+                EXPECT_TRUE(OnOrInside(outline, p)) << layer.toStdString() << " at " << p.x << ", " << p.y;
+        }
+    }
+    return byLayer;
+}
+
+// Distinct names for the layers the case routines write, whatever the stored names are.
+void NameCaseLayers(LayerNames& layers) {
+    for (const int slot : {1, 3, 7, 8, 9, 18, 20, 21, 25, 26, 27, 34, 35, 37, 38})
+        layers[std::size_t(slot)] = QStringLiteral("Case_%1").arg(slot);
+}
+
+// Every kind of machining the case routines write, on at a shop's values.
+void EveryMachiningOn(RuleSet& rules) {
+    rules.setNumber("EditConstructDepth", 12);
+    rules.setNumber("EditConstructLength", 30);
+    rules.setNumber("EditConstructDepth_2", 12);
+    rules.setNumber("EditConstructPocket", 30);
+    rules.setNumber("EditHingeDepth", 12);
+    rules.setNumber("EditHingeDiameter", 5);
+    rules.setNumber("EditThirdDepth", 10);
+    rules.setNumber("EditHingeCupDepth", 13);
+    rules.setNumber("EditCupFastnerDepth", 10);
+    rules.setFlag("cbBalanceShotgun", true);
+    rules.setNumber("EditRafixDepth", 13);
+    rules.setNumber("EditRafixDowelDepth", 12);
+    rules.setNumber("EditMinifixDepth", 13);
+    rules.setNumber("EditSidePilotDepth", 10);
+    rules.setNumber("EditSidePilotHorizontalOffset", 40);
+    rules.setNumber("EditSidePilotVerticalOffset", 50);
+    rules.setList("EditSidePilotFullList", QStringLiteral("100,-100"));
+    rules.setNumber("EditLegDepth", 12);
+    rules.setNumber("EditLegCenterToCenter", 32);
+    rules.setNumber("EditBlindDepth", 8);
+    rules.setNumber("EditBlindOverrunFront", 20);
+    rules.setNumber("EditClosetDepth", 8);
+    rules.setNumber("EditBackDadoDepth", 6);
+    rules.setNumber("EditBackDadoWidth", 7);
+    rules.setNumber("EditBackOverrunBottom", 20);
+    rules.setNumber("EditHangerDepth", 12);
+    rules.setNumber("EditBackPilotDepth", 8);
+    rules.setNumber("EditPocketDepth", 12);
+    rules.setNumber("EditScoring", 1);
+    rules.setInteger("cbCornerBraces", 3);
+    rules.setFlag("cbRafixSkip", true);
+    // Columns apart from the Rafix fittings' (32 from either edge), so the cams and the construction
+    // pockets of the joint variants have room beside them.
+    rules.setList("EditMinifixList", QStringLiteral("96,-96"));
+    rules.setList("EditBaseSpacingList", QStringLiteral("128,-128"));
+    rules.setList("EditUpperSpacingList", QStringLiteral("128,-128"));
+    rules.setList("EditBaseSpacingList_2", QStringLiteral("96,-96"));
+    rules.setList("EditUpperSpacingList_2", QStringLiteral("96,-96"));
+}
+
 class DxfMachiningTest : public DataFolderTest {
 protected:
     void SetUp() override {
@@ -110,8 +214,11 @@ protected:
     // The kitchen example imported and packed (after the change, when one is given); the materials with
     // their results.
     std::vector<const TMaterial*> packedKitchen(const std::function<void()>& change = {}) {
-        const QString file = QDir(tempPath()).filePath(QStringLiteral("kitchen.csv"));
-        EXPECT_TRUE(QFile::copy(QStringLiteral(VORANTA_EXAMPLES "/kitchen_part_list_2.csv"), file));
+        return packed(QStringLiteral("kitchen_part_list_2.csv"), change);
+    }
+    std::vector<const TMaterial*> packed(const QString& example, const std::function<void()>& change = {}) {
+        const QString file = QDir(tempPath()).filePath(example);
+        EXPECT_TRUE(QFile::copy(QStringLiteral(VORANTA_EXAMPLES "/") + example, file));
         EXPECT_TRUE(commands->Start(file));
         if (change) change();
         EXPECT_TRUE(optimizer->Batch());
@@ -194,6 +301,100 @@ TEST_F(DxfMachiningTest, EveryFaceHoleOfTheKitchenLiesInsideItsPartAndNoTwoHoles
     }
     EXPECT_GT(holes, 100) << "the sides' shelf pins and construction holes";
     const dxf_test::CheckResult check = dxf_test::RunDxfCheck(r.files);
+    if (check.available) EXPECT_TRUE(check.passed) << check.output.toStdString();
+}
+
+// The case variants the part rows can carry, set on the imported rows: bottoms stand on legs over a
+// partition in a joint variant, tops are screwed down or laid over a side, sides carry a fixed shelf.
+void SetCaseVariants(QSqlDatabase db) {
+    QSqlQuery q(db);
+    EXPECT_TRUE(q.exec("UPDATE [Parts] SET [Values] = '0,0,0,0,0,0,18,6,0,0,0,0,0,1', [Gaps] = '3,3,2,529', "
+                       "[Legs] = '100,100,50,50,0,0', [Fixed] = '250,0,0' WHERE [PartType] = 2"))
+        << q.lastError().text().toStdString();
+    EXPECT_TRUE(
+        q.exec("UPDATE [Parts] SET [Values] = '0,0,0,0,0,0,0,0,0,0,0,0,0,-1' WHERE [PartType] = 1 AND "
+               "[CabNum] % 2 = 0"));
+    EXPECT_TRUE(
+        q.exec("UPDATE [Parts] SET [Values] = '0,0,0,0,0,0,0,6,96,0,0,0,0,2' WHERE [PartType] = 1 AND "
+               "[CabNum] % 2 = 1"));
+    EXPECT_TRUE(
+        q.exec("UPDATE [Parts] SET [Fixed] = '360,0,0', [Values] = '0,0,0,0,0,0,0,6' WHERE [PartType] IN "
+               "(6, 7) AND [CabNum] % 2 = 0"));
+    // The whole-part variant: the side's own housings.
+    EXPECT_TRUE(q.exec("UPDATE [Parts] SET [Fixed] = '360,0,0', [Values] = '0,0,0,0,0,0,0,6,96,0,0,1' WHERE "
+                       "[PartType] IN (6, 7) AND [CabNum] % 2 = 1"));
+    EXPECT_TRUE(q.exec("UPDATE [Parts] SET [Fixed] = '360,0,0' WHERE [PartType] = 10"));
+    EXPECT_TRUE(q.exec("UPDATE [Parts] SET [Values] = '0,0,0,0,0,0,0,0,0,0,0,1' WHERE [PartType] = 11"));
+}
+
+TEST_F(DxfMachiningTest, WithEveryMachiningOnTheKitchensCaseMachiningStaysOnItsParts) {
+    const std::vector<const TMaterial*> materials =
+        packedKitchen([&] { SetCaseVariants(startup->data().db()); });
+    ASSERT_FALSE(materials.empty());
+    DxfExportSettings s = settings();
+    QString error;
+    ASSERT_TRUE(LoadExportRuleSets(startup->data().db(), materials, s.ruleSets, &error))
+        << error.toStdString();
+    RuleSet rules = s.ruleSets.sets().front().values;
+    EveryMachiningOn(rules);
+    NameCaseLayers(s.layers);
+    s.ruleSets = RuleSetCatalog();
+    s.ruleSets.add({QStringLiteral("default"), rules});
+    s.switches.setFlag("cbOnePartPer", true);
+    s.switches.setFlag("cbDxfHorizontal", true);
+    s.switches.setFlag("cbDxfWantArcs", true);
+    const DxfExportResult r = ExportPlans(materials, s);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    ASSERT_GE(r.fileCount, 30);
+    const QMap<QString, int> cuts = CheckPartFiles(r.files, s.layers);
+    EXPECT_GT(cuts.value(s.layers[1]), 0) << "the sides' and bottoms' blind dados";
+    EXPECT_GT(cuts.value(s.layers[8]), 0) << "the bottoms' construction pockets";
+    // Every new kind of hole is in the files.
+    QMap<QString, int> layers;
+    for (const QString& path : r.files) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
+        for (const QString& v : dxf_test::Values(lines, 8))
+            ++layers[v];
+    }
+    for (const int slot : {3, 7, 9, 18, 20, 21, 25, 26, 27, 34, 35, 37, 38}) {
+        SCOPED_TRACE(slot);
+        EXPECT_GT(layers.value(s.layers[std::size_t(slot)]), 0) << s.layers[std::size_t(slot)].toStdString();
+    }
+    const dxf_test::CheckResult check = dxf_test::RunDxfCheck(r.files);
+    if (check.available) EXPECT_TRUE(check.passed) << check.output.toStdString();
+}
+
+TEST_F(DxfMachiningTest, WithEveryMachiningOnTheLargeShopsCaseMachiningStaysOnItsParts) {
+    const std::vector<const TMaterial*> materials =
+        packed(QStringLiteral("large_shop_part_list.csv"), [&] { SetCaseVariants(startup->data().db()); });
+    ASSERT_FALSE(materials.empty());
+    DxfExportSettings s = settings();
+    QString error;
+    ASSERT_TRUE(LoadExportRuleSets(startup->data().db(), materials, s.ruleSets, &error))
+        << error.toStdString();
+    ASSERT_FALSE(s.ruleSets.empty());
+    RuleSet rules = s.ruleSets.sets().front().values;
+    EveryMachiningOn(rules);
+    NameCaseLayers(s.layers);
+    const RuleSetCatalog loaded = s.ruleSets;
+    s.ruleSets = RuleSetCatalog();
+    for (const NamedRuleSet& set : loaded.sets())
+        s.ruleSets.add({set.name, rules});
+    s.switches.setFlag("cbOnePartPer", true);
+    s.switches.setFlag("cbDxfHorizontal", true);
+    s.switches.setFlag("cbDxfWantArcs", true);
+    const DxfExportResult r = ExportPlans(materials, s);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    ASSERT_GE(r.fileCount, 1000);
+    const QMap<QString, int> cuts = CheckPartFiles(r.files, s.layers);
+    EXPECT_GT(cuts.value(s.layers[1]), 0);
+    // ezdxf's audit over every 20th file: the whole set takes minutes under the sanitizers.
+    QStringList sample;
+    for (qsizetype i = 0; i < r.files.size(); i += 20)
+        sample.append(r.files[i]);
+    const dxf_test::CheckResult check = dxf_test::RunDxfCheck(sample);
     if (check.available) EXPECT_TRUE(check.passed) << check.output.toStdString();
 }
 
