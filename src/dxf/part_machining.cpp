@@ -3,6 +3,7 @@
 #include "dxf/part_machining.h"
 
 #include "dxf/block_names.h"
+#include "dxf/drawer_machining.h"
 #include "dxf/machining_layout.h"
 
 #include <algorithm>
@@ -26,11 +27,14 @@ constexpr int kClosetSlot = 36;
 using R = MachiningRoutine;
 constexpr R kEdgeOnly[] = {R::EdgeBores};
 constexpr R kDivider[] = {R::DividerHoles};
-constexpr R kSide[] = {R::HingePlates, R::ClosetHoles, R::ShelfHoles, R::ConstructionHoles};
+constexpr R kSide[] = {R::HingePlates,       R::ClosetHoles,        R::ShelfHoles,
+                       R::DrawerSystemHoles, R::PulloutSystemHoles, R::ConstructionHoles};
 constexpr R kShelvesOnly[] = {R::ShelfHoles};
 constexpr R kBlindPanel[] = {R::ShelfHoles, R::HingePlates};
 constexpr R kDoor[] = {R::CupHinges};
-constexpr R kTallPartition[] = {R::ShelfHoles, R::ClosetHoles, R::ConstructionHoles};
+constexpr R kTallPartition[] = {R::PulloutSystemHoles, R::ShelfHoles, R::ClosetHoles, R::ConstructionHoles};
+constexpr R kDrawer[] = {R::DrawerPart};
+constexpr R kPartition[] = {R::DrawerSystemHoles};
 
 // clang-format off
 constexpr TypeDispatch kDispatch[] = {
@@ -40,38 +44,38 @@ constexpr TypeDispatch kDispatch[] = {
     {3, {}, ""},
     {4, kEdgeOnly, "Rafix and RaFix connectors, MiniFix"},
     {5, kDivider, ""},
-    {6, kSide, "dados, blind dado, back dado, Rafix bolts for backs, side pilot holes, Rafix and RaFix connectors, MiniFix, pull-out system holes, hangers"},
-    {7, kSide, "dados, blind dado, back dado, Rafix bolts for backs, side pilot holes, Rafix and RaFix connectors, MiniFix, pull-out system holes, hangers"},
+    {6, kSide, "dados, blind dado, back dado, Rafix bolts for backs, side pilot holes, Rafix and RaFix connectors, MiniFix, hangers"},
+    {7, kSide, "dados, blind dado, back dado, Rafix bolts for backs, side pilot holes, Rafix and RaFix connectors, MiniFix, hangers"},
     {8, kShelvesOnly, "rectangles"},
     {9, kBlindPanel, "rectangles"},
     {10, kShelvesOnly, "back pilot holes, Rafix and RaFix connectors, pocket screws, score lines"},
     {11, kEdgeOnly, "Rafix and RaFix connectors, MiniFix (type option set)"},
     {12, kEdgeOnly, "Rafix and RaFix connectors, MiniFix"},
     {13, kEdgeOnly, "Rafix and RaFix connectors, MiniFix"},
-    {14, {}, "drawer-system hole sets of doors"},
-    {15, {}, "drawer front holes"},
+    {14, kDrawer, ""},
+    {15, kDrawer, ""},
     {16, {}, ""},
     {17, {}, ""},
     {18, {}, ""},
     {19, {}, "Rafix and RaFix connectors, MiniFix"},
-    {20, {}, "drawer box machining"},
-    {21, {}, "drawer box machining"},
-    {22, {}, "drawer box machining"},
-    {23, {}, "drawer box machining"},
-    {24, {}, "drawer box machining"},
+    {20, kDrawer, ""},
+    {21, kDrawer, ""},
+    {22, kDrawer, ""},
+    {23, kDrawer, ""},
+    {24, kDrawer, ""},
     {25, {}, ""},
     {26, {}, ""},
     {27, {}, ""},
     {28, {}, ""},
     {29, {}, ""},
     {30, {}, ""},
-    {31, {}, "pull-out system holes"},
+    {31, kPartition, ""},
     {32, {}, ""},
     {33, kDoor, ""},
     {34, kDoor, ""},
-    {35, kTallPartition, "dados, pull-out system holes"},
-    {36, {}, "pull-out front holes"},
-    {37, {}, "pull-out system holes"},
+    {35, kTallPartition, "dados"},
+    {36, kDrawer, ""},
+    {37, kPartition, ""},
     {38, {}, "rectangles"},
 };
 // clang-format on
@@ -210,6 +214,7 @@ void PartMachining::setUp(const TPart& part, double length, double width, const 
     m_rules = &rules;
     m_ruleSetName = name;
     m_holes.clear();
+    m_cuts.clear();
     PartMachiningState& s = m_state;
     s = {};
     s.type = part.PartType;
@@ -300,6 +305,15 @@ void PartMachining::runRoutine(MachiningRoutine routine) {
         return dividerHoles();
     case R::ClosetHoles:
         return closetHoles();
+    case R::DrawerPart:
+        return DrawerMachining(m_dxf, m_context, *this, *m_part, m_state, m_holes, m_cuts)
+            .MachineDrawerPart();
+    case R::DrawerSystemHoles:
+        return DrawerMachining(m_dxf, m_context, *this, *m_part, m_state, m_holes, m_cuts)
+            .DrawerSystemHoles();
+    case R::PulloutSystemHoles:
+        return DrawerMachining(m_dxf, m_context, *this, *m_part, m_state, m_holes, m_cuts)
+            .PulloutSystemHoles();
     }
 }
 

@@ -19,13 +19,16 @@
 #include <string_view>
 #include <vector>
 
+class DrawerCatalog;
+
 // What holds for every part of an export.
 struct MachiningContext {
     CncSwitches switches;
     LayerNames layers;
     std::array<LabelChoice, PartTypeCount> labelChoices{};
     LabelSettings labels;
-    double drawerCutterDiameter = 8; // the drawer system's blind bit, for drawer parts' corner relief
+    double drawerCutterDiameter = 8;        // the drawer system's blind bit, for drawer parts' corner relief
+    const DrawerCatalog* drawers = nullptr; // the drawer systems; none: no drawer machining
 };
 
 // The outline shapes, in the order the rules try them.
@@ -69,6 +72,14 @@ struct PlacedHole {
     int face = 0; // 0 the face; 1..4 an edge
 };
 
+// A groove, dado, mortise or pocket of a part: the box it covers in the part's frame (it may run past the
+// edges it leaves through).
+struct PlacedCut {
+    int slot = 0;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    double depth = 0;
+};
+
 // The routines a part type's dispatch runs, in order.
 enum class MachiningRoutine {
     ShelfHoles,
@@ -78,6 +89,9 @@ enum class MachiningRoutine {
     EdgeBores,
     DividerHoles, // shelf or construction holes by the divider's kind
     ClosetHoles,
+    DrawerPart,         // the drawer machining of drawer boxes, fronts, door panels and pull-out fronts
+    DrawerSystemHoles,  // slide holes of the drawers in cabinet sides and partitions
+    PulloutSystemHoles, // system holes of the pull-outs, with "Drill Pullout System Holes"
 };
 struct TypeDispatch {
     int partType;
@@ -133,6 +147,8 @@ public:
     const PartMachiningState& state() const { return m_state; }
     // The holes of the last part, face holes and edge bores.
     const std::vector<PlacedHole>& holes() const { return m_holes; }
+    // The grooves, dados and pockets of the last part.
+    const std::vector<PlacedCut>& cuts() const { return m_cuts; }
 
     // The derived values alone, for the export's callers and the tests.
     static QString OutlineLayer(const CncSwitches& switches, const LayerNames& layers, double length,
@@ -167,6 +183,7 @@ private:
     bool m_highlighted = false;
     PartMachiningState m_state;
     std::vector<PlacedHole> m_holes;
+    std::vector<PlacedCut> m_cuts;
 };
 
 // The closet positions of a part's Closets text: groups of a code, a count e and e + 1 lengths (padded
