@@ -22,6 +22,7 @@ namespace {
 
 struct Circle {
     double x = 0, y = 0, r = 0;
+    QString layer;
 };
 struct Pt {
     double x = 0, y = 0;
@@ -31,6 +32,7 @@ struct Pt {
 struct PartFile {
     std::vector<std::vector<Pt>> outlines;
     std::vector<Circle> holes;
+    std::vector<std::pair<QString, std::vector<Pt>>> others; // every other polyline with its layer
 };
 
 PartFile ReadPartFile(const QString& path, const QString& outlineLayer) {
@@ -49,14 +51,17 @@ PartFile ReadPartFile(const QString& path, const QString& outlineLayer) {
                 if (g[j].code == 10) c.x = g[j].value.toDouble();
                 if (g[j].code == 20) c.y = g[j].value.toDouble();
                 if (g[j].code == 40) c.r = g[j].value.toDouble();
+                if (g[j].code == 8) c.layer = g[j].value;
             }
             out.holes.push_back(c);
         } else if (g[i].value == QLatin1String("POLYLINE")) {
             bool closed = false, outline = false;
+            QString layer;
             std::size_t j = i + 1;
             for (; j < g.size() && g[j].code != 0; ++j) {
                 if (g[j].code == 70 && g[j].value == QLatin1String("1")) closed = true;
                 if (g[j].code == 8 && g[j].value.contains(outlineLayer)) outline = true;
+                if (g[j].code == 8) layer = g[j].value;
             }
             std::vector<Pt> points;
             while (j < g.size() && g[j].value == QLatin1String("VERTEX")) {
@@ -67,7 +72,10 @@ PartFile ReadPartFile(const QString& path, const QString& outlineLayer) {
                 }
                 points.push_back(p);
             }
-            if (closed && outline) out.outlines.push_back(points);
+            if (closed && outline)
+                out.outlines.push_back(points);
+            else
+                out.others.push_back({layer, points});
         }
     }
     return out;
@@ -88,6 +96,40 @@ double DistanceToSegment(Pt p, Pt a, Pt b) {
     const double len2 = dx * dx + dy * dy;
     const double t = len2 == 0 ? 0 : std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0);
     return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+// A shop's drawer system: a screwed box of 15 mm sides with the bottom in a groove, full-extension slides
+// of 450 and 500 mm, 5 mm system holes in the cabinet sides, hook holes in the backs, handle and
+// front-fixing holes in the fronts.
+void ShopDrawerSystem(tDrawers& d) {
+    d.setNumber("EditDrConstructDiameter", 4);
+    d.setList("EditDrConstructList", QStringLiteral("20,-20"));
+    d.setNumber("EditDrConstructFrontEdge", 7.5);
+    d.setNumber("EditDrConstructBackEdge", 7.5);
+    d.setNumber("EditDrConstructLength", 30);
+    d.setNumber("EditDrawerDadoDepth1", 6);
+    d.setNumber("EditDrawerDadoWidth1", 6.5);
+    d.setNumber("EditDrawerBottomInset1", 10);
+    d.setNumber("EditDrawerSideDepth", 10);
+    d.setNumber("EditAutoDrawerSideDepth", 0);
+    d.setNumber("EditDrawerSideOffset", 32);
+    d.setNumber("EditDrawerDepth", 13);
+    d.setNumber("EditHookDepth", 10);
+    d.setNumber("EditHookDiameter", 6);
+    d.setList("EditHookList", QStringLiteral("-14"));
+    d.setNumber("EditHookHorizontalOffset", 30);
+    d.setNumber("EditHandleAutoDepth", -1);
+    d.setNumber("EditHandleDiameter", 5);
+    d.setNumber("EditHandleOffset", 40);
+    d.setNumber("EditHandleCenter", 128);
+    d.setNumber("EditFrontDepth2", 11);
+    d.setNumber("EditFrontDiameter2", 10);
+    d.setList("EditFrontOffsetList2", QStringLiteral("45"));
+    d.setList("EditFrontSpacingList2", QStringLiteral("-40"));
+    d.setNumber("EditBackDepth", 12);
+    d.setNumber("EditBackDiameter", 3);
+    d.setNumber("EditBackOffset", 60);
+    d.setNumber("EditBackBottomWidth1", 400);
 }
 
 class DxfMachiningTest : public DataFolderTest {
@@ -193,6 +235,88 @@ TEST_F(DxfMachiningTest, EveryFaceHoleOfTheKitchenLiesInsideItsPartAndNoTwoHoles
         holes += int(part.holes.size());
     }
     EXPECT_GT(holes, 100) << "the sides' shelf pins and construction holes";
+    const dxf_test::CheckResult check = dxf_test::RunDxfCheck(r.files);
+    if (check.available) EXPECT_TRUE(check.passed) << check.output.toStdString();
+}
+
+TEST_F(DxfMachiningTest, DrawerPartsHolesLieInsideAndTheirCutsStayInsideOrRunOutOverAnEdge) {
+    // The drawer cabinet's sides carry its three drawers (fronts 176, 176 and 356 high, boxes 500 deep).
+    const std::vector<const TMaterial*> materials = packedKitchen([&] {
+        QSqlQuery q(startup->data().db());
+        EXPECT_TRUE(q.exec("UPDATE [Parts] SET [Doors] = '0,176,0,500,0,140,18,180,176,0,500,0,140,18,360,"
+                           "356,0,500,0,300,18' WHERE [PartType] IN (6, 7) AND [CabNum] = 3"));
+        EXPECT_EQ(q.numRowsAffected(), 2);
+    });
+    ASSERT_FALSE(materials.empty());
+    TDxfData& machining = startup->machining();
+    const int id = machining.drawerSystemId();
+    ShopDrawerSystem(machining.drawers());
+    ASSERT_TRUE(machining.writeDrawerSystem(id));
+    ASSERT_TRUE(
+        machining.writeSlideDetails(id, {{0, QStringLiteral("Full extension 450"), true, 450,
+                                          QStringLiteral("37,261"), QStringLiteral("35,259")},
+                                         {1, QStringLiteral("Full extension 500"), true, 500,
+                                          QStringLiteral("37,261,389"), QStringLiteral("35,259,387")}}));
+    ASSERT_TRUE(machining.loadAllDrawerSystems());
+    DxfExportSettings s = settings();
+    QString error;
+    ASSERT_TRUE(LoadExportRuleSets(startup->data().db(), materials, s.ruleSets, &error))
+        << error.toStdString();
+    ASSERT_TRUE(s.drawers.load(machining, &error)) << error.toStdString();
+    s.switches.setFlag("cbOnePartPer", true);
+    s.switches.setFlag("cbDxfHorizontal", true);
+    s.switches.setFlag("cbDxfWantArcs", true);
+    s.switches.setFlag("cbPulloutsUseSlides", true);
+
+    const DxfExportResult r = ExportPlans(materials, s);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    const LayerNames& names = machining.drawers().layerNames;
+    QSet<QString> holeLayers, cutLayers;
+    for (const int slot : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 16, 17, 18, 19, 30, 31})
+        holeLayers.insert(names[std::size_t(slot)]);
+    for (const int slot : {12, 15, 20, 21, 32, 33, 34, 35})
+        cutLayers.insert(names[std::size_t(slot)]);
+    int drawerHoles = 0, drawerCuts = 0;
+    for (const QString& path : r.files) {
+        SCOPED_TRACE(path.toStdString());
+        const PartFile part = ReadPartFile(path, s.layers[0]);
+        for (const Circle& c : part.holes)
+            drawerHoles += holeLayers.contains(c.layer);
+        ASSERT_EQ(part.outlines.size(), 1u);
+        const std::vector<Pt>& outline = part.outlines[0];
+        double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+        for (const Pt& p : outline) {
+            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+        }
+        for (std::size_t i = 0; i < part.holes.size(); ++i) {
+            const Circle& c = part.holes[i];
+            EXPECT_TRUE(InsidePolygon(outline, c.x, c.y)) << c.x << ", " << c.y;
+            for (std::size_t e = 0; e < outline.size(); ++e)
+                EXPECT_GE(DistanceToSegment({c.x, c.y}, outline[e], outline[(e + 1) % outline.size()]),
+                          c.r - 1e-6)
+                    << "hole at " << c.x << ", " << c.y << " runs over the edge";
+            for (std::size_t j = 0; j < i; ++j)
+                EXPECT_GE(std::hypot(c.x - part.holes[j].x, c.y - part.holes[j].y),
+                          c.r + part.holes[j].r - 1e-6);
+        }
+        // A groove, dado or pocket lies inside the part across its run, and inside it or out over the edges
+        // along its run: it never cuts into the part from the side.
+        for (const auto& [layer, points] : part.others) {
+            if (!cutLayers.contains(layer) || points.empty()) continue;
+            ++drawerCuts;
+            bool xInside = true, yInside = true, meets = false;
+            for (const Pt& p : points) {
+                xInside = xInside && p.x >= minX - 1e-6 && p.x <= maxX + 1e-6;
+                yInside = yInside && p.y >= minY - 1e-6 && p.y <= maxY + 1e-6;
+                meets = meets || (p.x > minX && p.x < maxX && p.y > minY && p.y < maxY);
+            }
+            EXPECT_TRUE(xInside || yInside) << layer.toStdString() << " leaves the part on two sides";
+            EXPECT_TRUE(meets) << layer.toStdString() << " misses the part";
+        }
+    }
+    EXPECT_GT(drawerHoles, 50) << "box, front and cabinet system holes";
+    EXPECT_GT(drawerCuts, 10) << "the bottom grooves of the boxes";
     const dxf_test::CheckResult check = dxf_test::RunDxfCheck(r.files);
     if (check.available) EXPECT_TRUE(check.passed) << check.output.toStdString();
 }
