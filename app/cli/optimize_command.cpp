@@ -51,6 +51,7 @@ struct Options {
     // dxf
     int batch = 0;
     bool launch = false;
+    bool parts = false;
 };
 
 int usageError(const char* command, const QString& why) {
@@ -105,6 +106,9 @@ constexpr CliOption kDxfOptions[] = {
      "the batch number (with the switch \"DXF Enable Batch\"): files go into Batch_N and the "
      "exported parts are stamped with it"},
     {"--launch", nullptr, "starts the CAM program of the set-up after a successful export"},
+    {"--parts", nullptr,
+     "one file per part row, as the switch \"One Part Per DXF\" lays them out, for this export only (the "
+     "stored switch is left as it is)"},
 };
 
 constexpr CliOption kPlansOptions[] = {kJobOption, kMaterialOption, kThicknessOption};
@@ -166,6 +170,7 @@ bool readOptions(const CliCommand& command, const QStringList& arguments, Option
     o.cuts = args.has("--cuts");
     if (!number("--batch", 1, 1000000, o.batch)) return false;
     o.launch = args.has("--launch");
+    o.parts = args.has("--parts");
     if (rest)
         *rest = args.positional;
     else if (!args.positional.isEmpty())
@@ -725,7 +730,7 @@ int PlansCommand(const QStringList& args) {
 }
 
 const CliCommand kDxfCommand{
-    "dxf", "[--job JOB] [--material NAME [--thickness MM]] [--batch N] [--launch]",
+    "dxf", "[--job JOB] [--material NAME [--thickness MM]] [--batch N] [--parts] [--launch]",
     "Restores the job's stored plans, as stats does, and writes the cut-plan DXF files for the CNC router "
     "into the job's folder below the data folder's Jobs, as the CNC switches lay them out: one file per "
     "sheet plan, or one per part row, with parts.csv. Clears only what an earlier export wrote there. "
@@ -747,6 +752,8 @@ int DxfCommand(const QStringList& args) {
     settings.jobsFolder = startup.folder().jobsPath();
     settings.jobName = open.data().currentJobName();
     settings.switches = machining.switches();
+    // One file per part row for this export, as the switch lays them out; nothing is stored.
+    if (o.parts) settings.switches.setFlag("cbOnePartPer", true);
     settings.layers = machining.layerNames();
     settings.labelChoices = machining.labelChoices();
     settings.unit = open.data().lengthUnit();
@@ -767,6 +774,11 @@ int DxfCommand(const QStringList& args) {
     QString rulesError;
     if (!LoadExportRuleSets(open.data().db(), materials, settings.ruleSets, &rulesError)) {
         std::fprintf(stderr, "voranta-cli dxf: the rule sets could not be read: %s\n",
+                     shown(rulesError).constData());
+        return 3;
+    }
+    if (!settings.drawers.load(machining, &rulesError)) {
+        std::fprintf(stderr, "voranta-cli dxf: the drawer systems could not be read: %s\n",
                      shown(rulesError).constData());
         return 3;
     }

@@ -42,6 +42,27 @@ inline constexpr std::size_t CutOutAcross = 1; // side cut-out across the width;
 inline constexpr std::size_t CornerCut = 2;    // a side's clipped corner for a corner brace; angled clip
 } // namespace machining_values
 
+// Where the drawer machining finds its drawers (Doors and Pullouts rows, as the joinery editor shows them).
+// - Doors: rows of 7 numbers (4 when the part row's Version is 0): the front's bottom edge above the part's
+//   bottom, the front's height, hinged, the drawer box depth, the drawer box short code, the box height, the
+//   drawer overhang. A row with a box depth is a drawer.
+// - Pullouts: rows of 5 (4 with Version 0): bottom edge, height, drawer box depth, placement, short code.
+// - The short code, when it is a number, is the drawer system's number (Drawers.ID); a text code reads as
+//   0 and, like a number that names no system, machines with the current drawer system: shops key their
+//   boxes by code, the system is the shop's one set of hardware.
+// - A drawer box part, drawer front or pull-out front belongs to the first drawer row of its Doors, else to
+//   its first Pullouts row (the design program writes the box's drawer there); a box side without a depth
+//   there takes its own length, which is the box's depth.
+// - Cabinet sides and partitions: each drawer row of Doors gets one row of slide holes, each Pullouts row
+//   one row of pull-out holes; a door panel's drawer list is its Doors rows up to the first at position 0.
+namespace drawer_layout {
+inline constexpr std::size_t DoorGroup = 7;
+inline constexpr std::size_t DoorGroupVersion0 = 4;
+inline constexpr std::size_t PulloutGroup = 5;
+inline constexpr std::size_t PulloutGroupVersion0 = 4;
+inline constexpr std::size_t MaxDoorDrawers = 9;
+} // namespace drawer_layout
+
 // The placement choices of the outline and hole routines, in millimetres unless said otherwise.
 struct MachiningGeometry {
     // Outlines.
@@ -142,5 +163,30 @@ struct MachiningGeometry {
     // The case thickness a back's rows are set by when its row carries no case thickness value.
     double backCaseThickness = 18;
     // Score lines of backs: with "Scoring Depth", a line across the back at each fixed shelf.
+    // Drawer parts, in the part's own frame.
+    // Box sides (20, 21): x along the side, the front end at x = length unless the side is mirrored (a left
+    // side lying as cut, a right side turned); y across, the top edge y = 0, the bottom edge y = width (the
+    // bottom groove sits its inset above it). Hardware holes are measured from the front end, "Mfg Horizontal
+    // Offset Adj" further back, so the two sides of a box mirror each other.
+    // Side joinery: a mortise from the inset at the front (back) end, its width towards the middle, spanning
+    // the joined part's height up from the bottom edge (the sub-front stands on the bottom line), through the
+    // bottom edge unless the tenon's bottom notch stops it; the top end never above the side's top edge.
+    // Box backs and fronts (22, 23), drawer fronts (15), pull-out fronts (36): x along the panel, y down from
+    // its top edge (y = 0); hook, pull and hole-set rows: positive entries from the top, negative from the
+    // bottom; the offsets from both ends. Pilot sets across the middle of the panel's height ("mid holes").
+    // The under-mount notches sit at both bottom corners (y = width).
+    // "Reference From Drawer Box": the rows are measured from the box's top inside the front, the box
+    // standing the row's overhang above the front's bottom edge.
+    // Bottoms (24): x from the front edge (x = 0) to the back, y across between the side edges; hole sets
+    // from each side edge (y), their rows along x; pilot sets at their offset from the front edge; side-edge
+    // grooves along x at their offset in from each side edge; pockets at their offset from each end, centred
+    // across (two: at a third and two thirds).
+    // Door panels (14): each drawer's front is the panel's width over its height above the panel's bottom end
+    // (x = length unless mirrored); its hole sets are laid out on it as on a drawer front turned a quarter.
+    // Cabinet system holes: a row at the front's bottom edge plus "vertical offset" plus "Drw Sys Hole
+    // Vertical Offset" (below the front's top edge with "Index From Top"; pull-outs also "moves all pullout
+    // holes"), across at the slide's cabinet positions from the front edge plus "Mfg Horizontal Offset Adj"
+    // (pull-outs also "Pullout Horizontal Offset"), negative entries from the back edge. Their depth is the
+    // kind's depth itself: 5 mm system holes never go through a cabinet side, whose outside shows.
 };
 inline constexpr MachiningGeometry kMachiningGeometry{};

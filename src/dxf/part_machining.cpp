@@ -3,6 +3,7 @@
 #include "dxf/part_machining.h"
 
 #include "dxf/block_names.h"
+#include "dxf/drawer_machining.h"
 #include "dxf/machining_layout.h"
 
 #include <algorithm>
@@ -32,14 +33,17 @@ constexpr R kBottom[] = {R::TopPilotHoles, R::BlindDado,       R::Connectors, R:
 constexpr R kConnected[] = {R::Connectors, R::MiniFix, R::EdgeBores};
 constexpr R kKick[] = {R::Connectors, R::MiniFix};
 constexpr R kDivider[] = {R::DividerHoles};
-constexpr R kSide[] = {R::BlindDado,   R::BackDado,    R::RafixBacks,       R::HingePlates,
-                       R::ClosetHoles, R::ShelfHoles,  R::SidePilotHoles,   R::Connectors,
-                       R::MiniFix,     R::HangerHoles, R::ConstructionHoles};
+constexpr R kSide[] = {R::BlindDado,        R::BackDado,          R::RafixBacks,     R::HingePlates,
+                       R::ClosetHoles,      R::ShelfHoles,        R::SidePilotHoles, R::Connectors,
+                       R::MiniFix,          R::DrawerSystemHoles, R::HangerHoles,    R::PulloutSystemHoles,
+                       R::ConstructionHoles};
 constexpr R kShelvesOnly[] = {R::ShelfHoles};
 constexpr R kBack[] = {R::ShelfHoles, R::BackPilotHoles, R::RafixBacks, R::PocketScrews, R::ScoreLines};
 constexpr R kBlindPanel[] = {R::ShelfHoles, R::HingePlates};
 constexpr R kDoor[] = {R::CupHinges};
-constexpr R kTallPartition[] = {R::ShelfHoles, R::ClosetHoles, R::ConstructionHoles};
+constexpr R kTallPartition[] = {R::PulloutSystemHoles, R::ShelfHoles, R::ClosetHoles, R::ConstructionHoles};
+constexpr R kDrawer[] = {R::DrawerPart};
+constexpr R kPartition[] = {R::DrawerSystemHoles};
 
 // clang-format off
 constexpr TypeDispatch kDispatch[] = {
@@ -49,38 +53,38 @@ constexpr TypeDispatch kDispatch[] = {
     {3, {}, ""},
     {4, kConnected, ""},
     {5, kDivider, ""},
-    {6, kSide, "through dados (corner lines, A and B slots), pull-out system holes"},
-    {7, kSide, "through dados (corner lines, A and B slots), pull-out system holes"},
+    {6, kSide, "through dados (corner lines, A and B slots)"},
+    {7, kSide, "through dados (corner lines, A and B slots)"},
     {8, kShelvesOnly, "rectangles"},
     {9, kBlindPanel, "rectangles"},
     {10, kBack, "rectangles"},
     {11, kConnected, ""},
     {12, kConnected, ""},
     {13, kConnected, ""},
-    {14, {}, "drawer-system hole sets of doors"},
-    {15, {}, "drawer front holes"},
+    {14, kDrawer, ""},
+    {15, kDrawer, ""},
     {16, {}, ""},
     {17, {}, ""},
     {18, {}, ""},
     {19, kKick, ""},
-    {20, {}, "drawer box machining"},
-    {21, {}, "drawer box machining"},
-    {22, {}, "drawer box machining"},
-    {23, {}, "drawer box machining"},
-    {24, {}, "drawer box machining"},
+    {20, kDrawer, ""},
+    {21, kDrawer, ""},
+    {22, kDrawer, ""},
+    {23, kDrawer, ""},
+    {24, kDrawer, ""},
     {25, {}, ""},
     {26, {}, ""},
     {27, {}, ""},
     {28, {}, ""},
     {29, {}, ""},
     {30, {}, ""},
-    {31, {}, "pull-out system holes"},
+    {31, kPartition, ""},
     {32, {}, ""},
     {33, kDoor, ""},
     {34, kDoor, ""},
-    {35, kTallPartition, "dados, pull-out system holes"},
-    {36, {}, "pull-out front holes"},
-    {37, {}, "pull-out system holes"},
+    {35, kTallPartition, "dados"},
+    {36, kDrawer, ""},
+    {37, kPartition, ""},
     {38, {}, "rectangles"},
 };
 // clang-format on
@@ -351,6 +355,15 @@ void PartMachining::runRoutine(MachiningRoutine routine) {
         return scoreLines();
     case R::RafixBacks:
         return rafixBacks();
+    case R::DrawerPart:
+        return DrawerMachining(m_dxf, m_context, *this, *m_part, m_state, m_holes, m_cuts)
+            .MachineDrawerPart();
+    case R::DrawerSystemHoles:
+        return DrawerMachining(m_dxf, m_context, *this, *m_part, m_state, m_holes, m_cuts)
+            .DrawerSystemHoles();
+    case R::PulloutSystemHoles:
+        return DrawerMachining(m_dxf, m_context, *this, *m_part, m_state, m_holes, m_cuts)
+            .PulloutSystemHoles();
     }
 }
 

@@ -19,13 +19,16 @@
 #include <string_view>
 #include <vector>
 
+class DrawerCatalog;
+
 // What holds for every part of an export.
 struct MachiningContext {
     CncSwitches switches;
     LayerNames layers;
     std::array<LabelChoice, PartTypeCount> labelChoices{};
     LabelSettings labels;
-    double drawerCutterDiameter = 8; // the drawer system's blind bit, for drawer parts' corner relief
+    double drawerCutterDiameter = 8;        // the drawer system's blind bit, for drawer parts' corner relief
+    const DrawerCatalog* drawers = nullptr; // the drawer systems; none: no drawer machining
 };
 
 // The outline shapes, in the order the rules try them.
@@ -79,6 +82,10 @@ struct PlacedCut {
     double dy = 0;
     double depth = 0;
     bool keepClear = false; // a pocket no later hole may run into (dados take the holes of their joint)
+    double x0() const { return x; }
+    double x1() const { return x + dx; }
+    double y0() const { return y; }
+    double y1() const { return y + dy; }
 };
 
 // The routines a part type's dispatch runs, in order.
@@ -90,19 +97,22 @@ enum class MachiningRoutine {
     EdgeBores,
     DividerHoles, // shelf or construction holes by the divider's kind
     ClosetHoles,
-    Connectors,      // Rafix fittings and their dowels in the faces of horizontal parts
-    MiniFix,         // cam housings in the faces of horizontal parts
-    TopPilotHoles,   // pilot holes of tops and bottoms: end rows and the back row
-    TopConstruction, // construction and dowel face holes (or pockets) of tops by their joint variant
-    Legs,            // leg leveler holes in bottoms of cabinets with legs
-    BlindDado,       // stopped dados for the parts that meet this one
-    BackDado,        // the dado or rabbet of a side for the back
-    SidePilotHoles,  // pilot holes of sides for a back set between them
-    HangerHoles,     // hanging bracket holes of wall cabinets' sides
-    BackPilotHoles,  // pilot holes round a plant-on back
-    PocketScrews,    // pocket-screw cuts along a back's side edges
-    ScoreLines,      // score lines marking the fixed shelves on a back
-    RafixBacks,      // backs joined by Rafix: the sides' mortises and bolts, the backs' housings
+    Connectors,         // Rafix fittings and their dowels in the faces of horizontal parts
+    MiniFix,            // cam housings in the faces of horizontal parts
+    TopPilotHoles,      // pilot holes of tops and bottoms: end rows and the back row
+    TopConstruction,    // construction and dowel face holes (or pockets) of tops by their joint variant
+    Legs,               // leg leveler holes in bottoms of cabinets with legs
+    BlindDado,          // stopped dados for the parts that meet this one
+    BackDado,           // the dado or rabbet of a side for the back
+    SidePilotHoles,     // pilot holes of sides for a back set between them
+    HangerHoles,        // hanging bracket holes of wall cabinets' sides
+    BackPilotHoles,     // pilot holes round a plant-on back
+    PocketScrews,       // pocket-screw cuts along a back's side edges
+    ScoreLines,         // score lines marking the fixed shelves on a back
+    RafixBacks,         // backs joined by Rafix: the sides' mortises and bolts, the backs' housings
+    DrawerPart,         // the drawer machining of drawer boxes, fronts, door panels and pull-out fronts
+    DrawerSystemHoles,  // slide holes of the drawers in cabinet sides and partitions
+    PulloutSystemHoles, // system holes of the pull-outs, with "Drill Pullout System Holes"
 };
 struct TypeDispatch {
     int partType;

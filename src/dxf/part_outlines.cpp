@@ -1,5 +1,6 @@
 // The outlines of PartMachining: which shape a part gets, in the fixed order of the shape rules, and the
 // closed path of each shape in the part's own frame (x along its length, y across; front edge y = 0).
+#include "dxf/drawer_machining.h"
 #include "dxf/machining_layout.h"
 #include "dxf/part_machining.h"
 
@@ -93,7 +94,8 @@ OutlineShape PartMachining::ChooseOutline() const {
     if (TopToShelf(type) && (cab == 2 || cab == 3 || cab == 6)) return OutlineShape::Corner;
     // 5. Tops, bottoms and shelves of the angled kinds.
     if (type >= 1 && type <= 3 && (cab == 8 || cab == 9)) return OutlineShape::Angled;
-    // 6. Drawer backs and fronts with under-mount notches belong to the drawer machining.
+    // 6. Drawer backs and fronts with under-mount notches (from their drawer system).
+    if ((type == 22 || type == 23) && UndermountNotch(m_context, p)) return OutlineShape::NotchedDrawer;
     // 7. Backs with the back flag.
     if (type == 10 && (outlineFlags & mv::BackOutlineFlag) != 0) return OutlineShape::Back;
     // 8. Parts with the blind-dado joint outline.
@@ -297,7 +299,26 @@ OutlinePath PartMachining::OutlineOf(OutlineShape shape) const {
             path.Add(std::clamp(c[2 * i], 0.0, L), std::clamp(c[2 * i + 1], 0.0, W));
         break;
     }
-    case OutlineShape::NotchedDrawer:
+    case OutlineShape::NotchedDrawer: {
+        // Both bottom corners (y = width) notched to clear the under-mount slides' rear ends.
+        const auto notch = UndermountNotch(m_context, *m_part);
+        const double a = notch ? UsableNotch(notch->first, L / 2) : 0;
+        const double b = notch ? UsableNotch(notch->second, W) : 0;
+        path.Add(0, 0);
+        path.Add(L, 0);
+        if (a > 0 && b > 0) {
+            path.Add(L, W - b);
+            path.AddReliefCorner(L - a, W - b, 4);
+            path.Add(L - a, W);
+            path.Add(a, W);
+            path.AddReliefCorner(a, W - b, 3);
+            path.Add(0, W - b);
+        } else {
+            path.Add(L, W);
+            path.Add(0, W);
+        }
+        break;
+    }
     case OutlineShape::Rectangle:
         rectangle();
         break;

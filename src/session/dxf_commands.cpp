@@ -62,6 +62,7 @@ DxfExportSettings DxfCommands::exportSettings(const std::vector<const TMaterial*
     s.drawerCutterDiameter = machining.drawers().number("EditDrawerBlindBitSize");
     QString rulesError;
     if (!LoadExportRuleSets(data.db(), materials, s.ruleSets, &rulesError) && error) *error = rulesError;
+    if (!s.drawers.load(machining, &rulesError) && error) *error = rulesError;
     return s;
 }
 

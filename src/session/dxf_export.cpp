@@ -59,6 +59,7 @@ public:
           m_labels(LabelSettingsOf(s.switches)), m_context{s.switches, s.layers, s.labelChoices, m_labels,
                                                            s.drawerCutterDiameter},
           m_machining(m_dxf, m_context) {
+        m_context.drawers = &s.drawers;
         m_dxf.SetUnits(s.unit != LengthUnit::Millimetres);
         m_dxf.SetRules({s.switches.flag("cbDxfSwap"), s.layers, {}});
         m_dxf.writeThickness = !s.switches.flag("cbDxf2D");
@@ -99,6 +100,10 @@ public:
         for (const TMaterial* m : materials)
             if (m->checked && !(ok = exportMaterial(*m))) break;
         m_dxf.planExportRunning = false;
+        // A slide that could not be looked up left drawer machining out: not a finished export.
+        if (ok && !m_s.drawers.error().isEmpty())
+            ok = fail(QStringLiteral("the slides of the drawer systems could not be read: %1")
+                          .arg(m_s.drawers.error()));
         // The list is saved also after a failure: it names the files written.
         const bool listed = saveList();
         std::sort(m_r.placedRows.begin(), m_r.placedRows.end());

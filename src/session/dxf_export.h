@@ -4,6 +4,7 @@
 // main window and voranta-cli both run it and show its report.
 
 #include "core/units.h"
+#include "dxf/drawer_machining.h"
 #include "dxf/export_paths.h"
 #include "dxf/part_machining.h"
 #include "rules/cnc_switches.h"
@@ -60,6 +61,9 @@ struct DxfExportSettings {
     // The stored rule sets the parts name (LoadExportRuleSets); empty: every part gets the built-in values.
     RuleSetCatalog ruleSets;
     double drawerCutterDiameter = 8; // the current drawer system's blind bit
+    // The drawer systems the drawer parts and the cabinet system holes are machined with
+    // (DrawerCatalog::load); empty: no drawer machining.
+    DrawerCatalog drawers;
 };
 
 struct DxfExportResult {

@@ -145,6 +145,40 @@ TEST_F(DxfCliTest, OnePartPerFileWritesEachRowOnceAndListsItInPartsCsv) {
             << file.toStdString();
 }
 
+TEST_F(DxfCliTest, PartsWritesOneFilePerRowWithTheExampleDrawerSystemsMachiningAndStoresNothing) {
+    kitchen();
+    std::set<int> rows;
+    expectedSheetFiles(&rows);
+    // The example shop drawer system, imported as a shop gets it; first by name, so it is the current one.
+    const QString source = QStringLiteral(VORANTA_EXAMPLES "/drawer_systems/Shop");
+    for (const QString& name : QDir(source).entryList(QDir::Files))
+        ASSERT_TRUE(write(folder().path() + "/Import/Shop/" + name, read(source + "/" + name)));
+    cli({"drawers", "import", "Shop", "--yes"});
+    const CliResult r = cli({"dxf", "--parts"});
+    const QString job = QDir(jobs()).filePath("Miller Kitchen");
+    const QStringList files = filesBelow(job, "*.dxf");
+    EXPECT_EQ(printedCount(r), int(rows.size()));
+    EXPECT_EQ(files.size(), qsizetype(rows.size()));
+    // The switch itself stays off.
+    EXPECT_TRUE(QRegularExpression("cbOnePartPer\\s+One Part Per DXF\\s+0\\n")
+                    .match(cli({"switches", "list"}).out)
+                    .hasMatch());
+    // The drawer boxes carry their machining on the system's layers: grooves and holes in the sides, hook
+    // holes in the backs, handle holes in the fronts.
+    int sides = 0, backs = 0, fronts = 0;
+    for (const QString& file : files) {
+        const QByteArray bytes = read(QDir(job).filePath(file));
+        sides += bytes.contains("\r\nDrawer_Side_for_Bottom_Groove\r\n") &&
+                 bytes.contains("\r\nDrawer_Side_Hardware_Holes\r\n") &&
+                 bytes.contains("\r\nDrawer_Side_Pilot_Construction_Holes\r\n");
+        backs += bytes.contains("\r\nHook_Holes\r\n");
+        fronts += bytes.contains("\r\nDrawer_Front_Handle_Holes\r\n");
+    }
+    EXPECT_GE(sides, 4) << "the drawer cabinet's box sides";
+    EXPECT_GE(backs, 2);
+    EXPECT_GE(fronts, 2);
+}
+
 TEST_F(DxfCliTest, BatchGoesIntoItsFolderAndStampsThePlacedRows) {
     kitchen();
     std::set<int> rows;

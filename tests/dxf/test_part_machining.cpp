@@ -621,7 +621,9 @@ TEST(MachiningDispatch, EveryPartTypeHasARowAndTheRowsSayWhatIsMissing) {
     for (std::size_t i = 0; i < table.size(); ++i)
         EXPECT_EQ(table[i].partType, int(i));
     EXPECT_TRUE(table[3].routines.empty() && table[3].missing.empty()) << "adjustable shelves: outline only";
-    EXPECT_FALSE(table[20].missing.empty()) << "drawer boxes are the drawer machining's";
+    // Drawer boxes are machined from their drawer system: a routine, nothing missing.
+    EXPECT_FALSE(table[20].routines.empty());
+    EXPECT_TRUE(table[20].missing.empty());
     EXPECT_FALSE(table[33].routines.empty());
 }
 
