@@ -125,7 +125,7 @@ void PartMachining::connectorHoles() {
     const int type = m_state.type;
     // Sides take housings only in the whole-part variant (standing on a bottom, under a top).
     if ((type == 6 || type == 7) && !(m_state.optionBits & mv::TypeOptionBit)) return;
-    const double L = m_state.length, W = m_state.width;
+    const double L = m_state.length;
     const bool tall = m_part->CabType == 7;
     const bool bottomHanger = (m_state.optionBits & mv::BottomHangerBit) != 0;
     QString list;
@@ -413,7 +413,7 @@ void PartMachining::rafixBacks() {
 void PartMachining::backDado() {
     const RuleSet& r = *m_rules;
     if (r.number("EditBackDadoDepth") <= 0 || !r.flag("cbBackDadoDepth")) return;
-    const double L = m_state.length, W = m_state.width;
+    const double W = m_state.width;
     const double width = r.number("EditBackDadoWidth");
     const double y1 = W - std::max(0.0, r.number("EditBackOffsetAdj"));
     const double y0 = y1 - width;
