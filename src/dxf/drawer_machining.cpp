@@ -78,6 +78,25 @@ QString DepthText(double depth) {
     return QString::number(depth, 'g', 15);
 }
 
+// The slot writer draws a slot's rounded sides half its cutter outside its rectangle, across the direction
+// it draws in, and variant B first takes the cutter off the run. A groove, mortise or pocket must cut exactly
+// its own rectangle, so each call hands the writer the rectangle it turns back into that one.
+struct SlotBox {
+    double x, y, e1, e2;
+};
+// Variant B drawn along x: shortened along x by the cutter, widened across y by it.
+SlotBox SlotBAlongX(double cutter, double x, double y, double e1, double e2) {
+    return {x - cutter / 2, y + cutter / 2, e1 + cutter, e2 - cutter};
+}
+// Variant C drawn along y: widened across x.
+SlotBox SlotCAlongY(double cutter, double x, double y, double e1, double e2) {
+    return {x + cutter / 2, y, e1 - cutter, e2};
+}
+// Variant D drawn along x: widened across y.
+SlotBox SlotDAlongX(double cutter, double x, double y, double e1, double e2) {
+    return {x, y + cutter / 2, e1, e2 - cutter};
+}
+
 } // namespace
 
 // ---- The drawer systems and the slide query ----
@@ -466,8 +485,9 @@ void DrawerMachining::WriteBottomGroove(int partBit) {
         } else {
             const double y = W - inset - width;
             if (y < 0 || W - inset > W) continue;
-            m_dxf.WriteSlotB(name, preview_colour::Red, false, false, radius ? c : 0, -written, -overrun, y,
-                             L + 2 * overrun, width);
+            const double cutter = radius ? c : 0;
+            const SlotBox b = SlotBAlongX(cutter, -overrun, y, L + 2 * overrun, width);
+            m_dxf.WriteSlotB(name, preview_colour::Red, false, false, cutter, -written, b.x, b.y, b.e1, b.e2);
             cut(grooveSlots[i], -overrun, y, L + overrun, y + width, written);
         }
     }
@@ -520,8 +540,9 @@ void DrawerMachining::WriteSideJoinery() {
         if (width > 0) {
             const double x = atEnd ? L - inset - width : inset;
             if (x <= 0 || x + width >= L) return;
-            m_dxf.WriteSlotC(name, preview_colour::Red, true, radius ? cutter : 0, -written, x, y0, width,
-                             y1 - y0);
+            const double slotCutter = radius ? cutter : 0;
+            const SlotBox b = SlotCAlongY(slotCutter, x, y0, width, y1 - y0);
+            m_dxf.WriteSlotC(name, preview_colour::Red, true, slotCutter, -written, b.x, b.y, b.e1, b.e2);
             cut(kJoinerySlot, x, y0, x + width, y1, written);
         } else {
             const double x = atEnd ? L - inset : inset;
@@ -626,8 +647,9 @@ void DrawerMachining::WriteGroove(const tGroove& groove, int slot) {
         if (width > 0) {
             const double y = far ? W - offset - width : offset;
             if (y < 0 || y + width > W) continue;
-            m_dxf.WriteSlotB(name, preview_colour::Red, false, false, radius ? c : 0, -written, x0, y,
-                             x1 - x0, width);
+            const double cutter = radius ? c : 0;
+            const SlotBox b = SlotBAlongX(cutter, x0, y, x1 - x0, width);
+            m_dxf.WriteSlotB(name, preview_colour::Red, false, false, cutter, -written, b.x, b.y, b.e1, b.e2);
             cut(slot, x0, y, x1, y + width, written);
         } else {
             const double y = far ? W - offset : offset;
@@ -660,8 +682,10 @@ void DrawerMachining::WriteBottomPocket() {
         for (const double x : {offset, L - offset - length}) {
             const double y = yc - width / 2;
             if (x <= 0 || x + length >= L || y <= 0 || y + width >= W) continue;
-            m_dxf.WriteSlotD(layer(kPocketSlot), preview_colour::Red, true, radius ? c : 0, -written, x, y,
-                             length, width);
+            const double cutter = radius ? c : 0;
+            const SlotBox b = SlotDAlongX(cutter, x, y, length, width);
+            m_dxf.WriteSlotD(layer(kPocketSlot), preview_colour::Red, true, cutter, -written, b.x, b.y, b.e1,
+                             b.e2);
             cut(kPocketSlot, x, y, x + length, y + width, written);
         }
 }

@@ -68,6 +68,17 @@ struct Polyline {
     std::vector<double> xs, ys, bulges;
 };
 
+// A polyline's extents as {x min, x max, y min, y max}; the slots' arcs are quarter circles between
+// axis-aligned points, so their vertices are their extremes.
+std::array<double, 4> Box(const Polyline& p) {
+    return {*std::min_element(p.xs.begin(), p.xs.end()), *std::max_element(p.xs.begin(), p.xs.end()),
+            *std::min_element(p.ys.begin(), p.ys.end()), *std::max_element(p.ys.begin(), p.ys.end())};
+}
+
+std::array<double, 4> Box(const PlacedCut& c) {
+    return {c.x0(), c.x1(), c.y0(), c.y1()};
+}
+
 std::vector<Polyline> Polylines(const QStringList& lines) {
     std::vector<Polyline> out;
     const std::vector<dxf_test::Group> g = dxf_test::Groups(lines);
@@ -340,6 +351,9 @@ TEST_F(DrawerMachiningTest, AGrooveIsALineShortenedByTheCutterRadiusOrASlotWithT
             EXPECT_NEAR(cuts[0].x1(), c.x1, 1e-6);
             EXPECT_NEAR(cuts[0].y0(), c.y0, 1e-6);
             EXPECT_NEAR(cuts[0].y1(), c.y1, 1e-6);
+            // The slot cuts its groove and no more: its outline is the groove's rectangle, the cutter's
+            // radius rounding only the corners.
+            EXPECT_EQ(Box(g), Box(cuts[0]));
             int arcs = 0;
             for (std::size_t i = 0; i < g.bulges.size(); ++i) {
                 if (g.bulges[i] == 0) continue;
@@ -502,8 +516,13 @@ TEST_F(DrawerMachiningTest, SideJoineryCutsTheSubFrontAndBackOverTheirHeight) {
     // Sides no wider than 200 have no tenon notches.
     drawers().setNumber("EditDrawerFrontBackBottomNotchWider", 200);
     context.switches.setFlag("cbDxfWantArcs", true);
-    machine({.type = 20, .length = 500, .width = 120});
+    const std::vector<Polyline> mortises =
+        OnLayer(Polylines(machine({.type = 20, .length = 500, .width = 120})), layer(12));
     ASSERT_EQ(cuts.size(), 2u);
+    // Each mortise's outline is its own rectangle: 6 wide, not widened by the 8 mm cutter.
+    ASSERT_EQ(mortises.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i)
+        EXPECT_EQ(Box(mortises[i]), Box(cuts[i]));
     // Front (x = length): from 20 in, 6 wide; from 10 below the top less the radius 3 through the bottom.
     EXPECT_EQ((std::array{cuts[0].x0(), cuts[0].x1(), cuts[0].y0(), cuts[0].y1()}),
               (std::array{474.0, 480.0, 7.0, 123.0}));
