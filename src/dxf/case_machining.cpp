@@ -340,6 +340,11 @@ void PartMachining::blindDado() {
         dado(top);
         for (const double at : fixed)
             if (at - width / 2 > width && at + width / 2 < L - width) dado(along(at) - width / 2);
+    } else if (type == 35) {
+        // A tall partition stands on the bottom and under the top (their dados hold it); it carries the
+        // fixed shelves beside it.
+        for (const double at : fixed)
+            if (at - width / 2 > width && at + width / 2 < L - width) dado(along(at) - width / 2);
     } else if (type == 1 || type == 2) {
         for (const double at : fixed)
             if (at - width / 2 > 0 && at + width / 2 < L) dado(along(at) - width / 2);

@@ -41,7 +41,8 @@ constexpr R kShelvesOnly[] = {R::ShelfHoles};
 constexpr R kBack[] = {R::ShelfHoles, R::BackPilotHoles, R::RafixBacks, R::PocketScrews, R::ScoreLines};
 constexpr R kBlindPanel[] = {R::ShelfHoles, R::HingePlates};
 constexpr R kDoor[] = {R::CupHinges};
-constexpr R kTallPartition[] = {R::PulloutSystemHoles, R::ShelfHoles, R::ClosetHoles, R::ConstructionHoles};
+constexpr R kTallPartition[] = {R::BlindDado, R::PulloutSystemHoles, R::ShelfHoles, R::ClosetHoles,
+                                R::ConstructionHoles};
 constexpr R kDrawer[] = {R::DrawerPart};
 constexpr R kPartition[] = {R::DrawerSystemHoles};
 
@@ -82,7 +83,7 @@ constexpr TypeDispatch kDispatch[] = {
     {32, {}, ""},
     {33, kDoor, ""},
     {34, kDoor, ""},
-    {35, kTallPartition, "dados"},
+    {35, kTallPartition, ""},
     {36, kDrawer, ""},
     {37, kPartition, ""},
     {38, {}, "rectangles"},

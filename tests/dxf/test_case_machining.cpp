@@ -357,8 +357,13 @@ TEST_F(CaseMachiningTest, BlindDadosReachTheEndsOfASideStopShortOfTheFrontAndFol
         EXPECT_DOUBLE_EQ(c.dx, 0);
         EXPECT_TRUE(c.x == 3 || c.x == 717) << c.x;
     }
-    // Tops and bottoms: a dado across at each partition standing in them.
+    // A tall partition: only its fixed shelves (it stands in the top's and bottom's dados); it is a
+    // right-hand part, so an untouched one measures from the far end.
     rules.setNumber("EditBlindDadoWidth", 0);
+    machine(CaseSpec{.type = 35, .length = 2100, .width = 560, .fixed = {300, 1200}});
+    ASSERT_EQ(cuts.size(), 2u);
+    EXPECT_EQ((std::set<double>{cuts[0].x, cuts[1].x}), (std::set<double>{2100 - 300 - 9, 2100 - 1200 - 9}));
+    // Tops and bottoms: a dado across at each partition standing in them.
     machine(CaseSpec{.type = 2, .length = 764, .width = 560, .fixed = {382}});
     ASSERT_EQ(cuts.size(), 1u);
     EXPECT_DOUBLE_EQ(cuts[0].x, 382 - 9);

@@ -106,6 +106,21 @@ double DistanceToSegment(Pt p, Pt a, Pt b) {
     return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
 }
 
+// Every face hole lies inside the outline with its radius, and no two holes of the part overlap.
+void ExpectHolesInsideAndApart(const std::vector<Circle>& holes, const std::vector<Pt>& outline) {
+    for (std::size_t i = 0; i < holes.size(); ++i) {
+        const Circle& c = holes[i];
+        EXPECT_TRUE(InsidePolygon(outline, c.x, c.y)) << c.x << ", " << c.y;
+        for (std::size_t e = 0; e < outline.size(); ++e)
+            EXPECT_GE(DistanceToSegment({c.x, c.y}, outline[e], outline[(e + 1) % outline.size()]),
+                      c.r - 1e-6)
+                << "hole at " << c.x << ", " << c.y << " runs over the edge";
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_GE(std::hypot(c.x - holes[j].x, c.y - holes[j].y), c.r + holes[j].r - 1e-6)
+                << "holes at " << c.x << ", " << c.y << " and " << holes[j].x << ", " << holes[j].y;
+    }
+}
+
 // A point lies in the polygon or on its edge.
 bool OnOrInside(const std::vector<Pt>& poly, Pt p) {
     if (InsidePolygon(poly, p.x, p.y)) return true;
@@ -124,19 +139,7 @@ QMap<QString, int> CheckPartFiles(const QStringList& files, const LayerNames& la
         EXPECT_EQ(part.outlines.size(), 1u);
         if (part.outlines.size() != 1) continue;
         const std::vector<Pt>& outline = part.outlines[0];
-        for (std::size_t i = 0; i < part.holes.size(); ++i) {
-            const Circle& c = part.holes[i];
-            EXPECT_TRUE(InsidePolygon(outline, c.x, c.y)) << c.x << ", " << c.y;
-            for (std::size_t e = 0; e < outline.size(); ++e)
-                EXPECT_GE(DistanceToSegment({c.x, c.y}, outline[e], outline[(e + 1) % outline.size()]),
-                          c.r - 1e-6)
-                    << "hole at " << c.x << ", " << c.y << " runs over the edge";
-            for (std::size_t j = 0; j < i; ++j)
-                EXPECT_GE(std::hypot(c.x - part.holes[j].x, c.y - part.holes[j].y),
-                          c.r + part.holes[j].r - 1e-6)
-                    << "holes at " << c.x << ", " << c.y << " and " << part.holes[j].x << ", "
-                    << part.holes[j].y;
-        }
+        ExpectHolesInsideAndApart(part.holes, outline);
         for (std::size_t k = 0; k < part.cuts.size(); ++k) {
             const QString& layer = part.cutLayers[k];
             // Dados, pockets, pocket screws and score lines.
@@ -323,19 +326,7 @@ TEST_F(DxfMachiningTest, EveryFaceHoleOfTheKitchenLiesInsideItsPartAndNoTwoHoles
         const PartFile part = ReadPartFile(path, s.layers[0]);
         ASSERT_EQ(part.outlines.size(), 1u);
         const std::vector<Pt>& outline = part.outlines[0];
-        for (std::size_t i = 0; i < part.holes.size(); ++i) {
-            const Circle& c = part.holes[i];
-            EXPECT_TRUE(InsidePolygon(outline, c.x, c.y)) << c.x << ", " << c.y;
-            for (std::size_t e = 0; e < outline.size(); ++e)
-                EXPECT_GE(DistanceToSegment({c.x, c.y}, outline[e], outline[(e + 1) % outline.size()]),
-                          c.r - 1e-6)
-                    << "hole at " << c.x << ", " << c.y << " runs over the edge";
-            for (std::size_t j = 0; j < i; ++j)
-                EXPECT_GE(std::hypot(c.x - part.holes[j].x, c.y - part.holes[j].y),
-                          c.r + part.holes[j].r - 1e-6)
-                    << "holes at " << c.x << ", " << c.y << " and " << part.holes[j].x << ", "
-                    << part.holes[j].y;
-        }
+        ExpectHolesInsideAndApart(part.holes, outline);
         holes += int(part.holes.size());
     }
     EXPECT_GT(holes, 100) << "the sides' shelf pins and construction holes";
@@ -455,17 +446,7 @@ TEST_F(DxfMachiningTest, DrawerPartsHolesLieInsideAndTheirCutsStayInsideOrRunOut
             minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
             minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
         }
-        for (std::size_t i = 0; i < part.holes.size(); ++i) {
-            const Circle& c = part.holes[i];
-            EXPECT_TRUE(InsidePolygon(outline, c.x, c.y)) << c.x << ", " << c.y;
-            for (std::size_t e = 0; e < outline.size(); ++e)
-                EXPECT_GE(DistanceToSegment({c.x, c.y}, outline[e], outline[(e + 1) % outline.size()]),
-                          c.r - 1e-6)
-                    << "hole at " << c.x << ", " << c.y << " runs over the edge";
-            for (std::size_t j = 0; j < i; ++j)
-                EXPECT_GE(std::hypot(c.x - part.holes[j].x, c.y - part.holes[j].y),
-                          c.r + part.holes[j].r - 1e-6);
-        }
+        ExpectHolesInsideAndApart(part.holes, outline);
         // A groove, dado or pocket lies inside the part across its run, and inside it or out over the
         // edges along its run: it never cuts into the part from the side.
         for (const auto& [layer, points] : part.others) {
