@@ -319,8 +319,10 @@ void PartMachining::blindDado() {
     const double depth = r.number("EditBlindDepth") + r.number("EditBlindDepthAdj");
     const double width =
         r.number("EditBlindDadoWidth") > 0 ? r.number("EditBlindDadoWidth") : caseThickness();
-    const double y0 = std::max(0.0, r.number("EditBlindOverrunFront"));
-    const double y1 = W - std::max(0.0, r.number("EditBlindOverrunBack"));
+    // "Full Dado": the sides' dados run through, from the front edge to the back edge.
+    const bool through = (type == 6 || type == 7) && m_context.switches.flag("cbFullDado");
+    const double y0 = through ? 0 : std::max(0.0, r.number("EditBlindOverrunFront"));
+    const double y1 = through ? W : W - std::max(0.0, r.number("EditBlindOverrunBack"));
     if (depth <= 0 || width <= 0 || y1 - y0 <= 0) return;
     const double bit = r.number("EditBlindBitSize");
     // One dado across the part from lower x.

@@ -140,7 +140,8 @@ struct MachiningGeometry {
     // from "(Full) Front Notch" to the width less "(Full) Back Notch" (a negative notch runs to the edge).
     // Sides: for the bottom at the x = 0 end and the top at the other, each moved in by "Up Down Adjust",
     // and for every fixed shelf centred on its position; tall partitions only at their fixed shelves (they
-    // stand in the top's and bottom's dados). Tops and bottoms: across the part at each Fixed
+    // stand in the top's and bottom's dados); with "Full Dado" the sides' dados run from edge to edge. Tops
+    // and bottoms: across the part at each Fixed
     // position (partitions standing in it). Wider than the bit: a rectangle pocketed; otherwise one pass,
     // a line along the dado's middle.
     // Back dado of sides: along the side at the back edge, "Width" wide, in from the back edge by

@@ -6,6 +6,7 @@
 #include "dxf/part_machining.h"
 #include "dxf_test_support.h"
 
+#include <array>
 #include <cmath>
 #include <set>
 
@@ -349,6 +350,16 @@ TEST_F(CaseMachiningTest, BlindDadosReachTheEndsOfASideStopShortOfTheFrontAndFol
             right ? std::set<double>{0, 720 - 300 - 9, 702} : std::set<double>{0, 300 - 9, 702};
         EXPECT_EQ(starts, expected);
     }
+    // "Full Dado": the sides' dados run through from edge to edge; tops keep their stopped ends.
+    context.switches.setFlag("cbFullDado", true);
+    machine(CaseSpec{.type = 6, .length = 720, .width = 560, .fixed = {300}});
+    ASSERT_EQ(cuts.size(), 3u);
+    for (const PlacedCut& c : cuts)
+        EXPECT_EQ((std::array{c.y, c.y + c.dy}), (std::array{0.0, 560.0}));
+    machine(CaseSpec{.type = 2, .length = 764, .width = 560, .fixed = {382}});
+    ASSERT_EQ(cuts.size(), 1u);
+    EXPECT_EQ((std::array{cuts[0].y, cuts[0].y + cuts[0].dy}), (std::array{20.0, 560.0}));
+    context.switches.setFlag("cbFullDado", false);
     // A dado no wider than the bit is one pass along its middle.
     rules.setNumber("EditBlindDadoWidth", 6);
     machine(CaseSpec{.type = 6, .length = 720, .width = 560});
@@ -581,7 +592,7 @@ TEST_F(CaseMachiningTest, BacksJoinedByRafixGetHousingsAndTheSidesTheirMortiseAn
 
 TEST(CaseMachiningDispatch, TheCaseTypesAreComplete) {
     const auto table = MachiningDispatch();
-    for (const int type : {0, 4, 11, 12, 13, 19}) {
+    for (const int type : {0, 1, 2, 4, 6, 7, 11, 12, 13, 19, 35}) {
         SCOPED_TRACE(type);
         EXPECT_TRUE(table[std::size_t(type)].missing.empty());
         EXPECT_FALSE(table[std::size_t(type)].routines.empty());
