@@ -124,6 +124,16 @@ OutlinePath PartMachining::OutlineOf(OutlineShape shape) const {
         path.Add(L, W);
         path.Add(0, W);
     };
+    // From (L, W - across) round the far edge (y = width) to (0, W - across), both corners notched `along`
+    // by `across`, their inside corners relieved.
+    const auto notchedFarEdge = [&](double along, double across) {
+        path.Add(L, W - across);
+        path.AddReliefCorner(L - along, W - across, 4);
+        path.Add(L - along, W);
+        path.Add(along, W);
+        path.AddReliefCorner(along, W - across, 3);
+        path.Add(0, W - across);
+    };
     switch (shape) {
     case OutlineShape::HangerNotch: {
         // A shallow arc cut into the back edge (y = W) for the hanging rail: from "Chord Start" below the
@@ -253,12 +263,7 @@ OutlinePath PartMachining::OutlineOf(OutlineShape shape) const {
             path.Add(L, 0);
         }
         if (b) {
-            path.Add(L, W - back);
-            path.AddReliefCorner(L - depth, W - back, 4);
-            path.Add(L - depth, W);
-            path.Add(depth, W);
-            path.AddReliefCorner(depth, W - back, 3);
-            path.Add(0, W - back);
+            notchedFarEdge(depth, back);
         } else {
             path.Add(L, W);
             path.Add(0, W);
@@ -307,12 +312,7 @@ OutlinePath PartMachining::OutlineOf(OutlineShape shape) const {
         path.Add(0, 0);
         path.Add(L, 0);
         if (a > 0 && b > 0) {
-            path.Add(L, W - b);
-            path.AddReliefCorner(L - a, W - b, 4);
-            path.Add(L - a, W);
-            path.Add(a, W);
-            path.AddReliefCorner(a, W - b, 3);
-            path.Add(0, W - b);
+            notchedFarEdge(a, b);
         } else {
             path.Add(L, W);
             path.Add(0, W);
