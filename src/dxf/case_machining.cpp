@@ -26,6 +26,7 @@ constexpr int kLegsSlot = 26;
 constexpr int kSidePilotSlot = 34;
 constexpr int kRafixBoltSlot = 37;
 constexpr int kRafixTenonSlot = 38;
+constexpr int kSeparateCombinedSlot = 33;
 
 constexpr double kEpsilon = 1e-9;
 
@@ -347,6 +348,12 @@ void PartMachining::blindDado() {
         // fixed shelves beside it.
         for (const double at : fixed)
             if (at - width / 2 > width && at + width / 2 < L - width) dado(along(at) - width / 2);
+    } else if (type == 8 || type == 9 || type == 10) {
+        // Corner braces and blind panels carry the fixed shelves that end against them; a back only with
+        // "Dado Backs", and never as deep as the back is thick (the dado would cut it in two).
+        if (type == 10 && (!m_context.switches.flag("cbDadoBacks") || depth >= m_state.thickness)) return;
+        for (const double at : fixed)
+            if (at - width / 2 > 0 && at + width / 2 < L) dado(along(at) - width / 2);
     } else if (type == 1 || type == 2) {
         for (const double at : fixed)
             if (at - width / 2 > 0 && at + width / 2 < L) dado(along(at) - width / 2);
@@ -516,4 +523,41 @@ void PartMachining::scoreLines() {
     const double L = m_state.length, W = m_state.width;
     for (const double at : fixedPositions())
         if (at > 0 && at < L) line(kScoreSlot, preview_colour::Black, depth, 0, along(at), 0, 0, W);
+}
+
+std::vector<double> PartMachining::combinedSeparations() const {
+    std::vector<std::pair<double, double>> fronts; // bottom edge and height, above the slab's bottom end
+    if (m_part && m_part->details) {
+        const auto& doors = m_part->details->Doors;
+        const std::size_t group =
+            m_part->version == 0 ? drawer_layout::DoorGroupVersion0 : drawer_layout::DoorGroup;
+        for (std::size_t g = 0; g + group <= doors.size(); g += group)
+            if (doors[g + 1] > 0) fronts.emplace_back(doors[g], doors[g + 1]);
+    }
+    std::sort(fronts.begin(), fronts.end());
+    std::vector<double> out;
+    for (std::size_t i = 1; i < fronts.size(); ++i) {
+        const double top = fronts[i - 1].first + fronts[i - 1].second;
+        // Centred in the reveal between the two fronts (fronts that overlap are no layout to cut).
+        if (fronts[i].first >= top) out.push_back((top + fronts[i].first) / 2);
+    }
+    return out;
+}
+
+void PartMachining::combinedCuts() {
+    const RuleSet& r = *m_rules;
+    if (!r.flag("cbCombinedDepth")) return;
+    const double autoDepth = r.number("EditCombinedAutoDepth");
+    const double depth = autoDepth != -1 ? m_state.thickness + autoDepth : r.number("EditCombinedDepth");
+    const double bit = r.number("EditCombinedBitSize");
+    const double L = m_state.length, W = m_state.width;
+    for (const double at : combinedSeparations()) {
+        if (at <= 0 || at >= L) continue;
+        // One cut across the slab's whole width parts the fronts above and below it.
+        const double x = m_state.mirrored ? at : L - at;
+        if (bit > 0)
+            pocket(kSeparateCombinedSlot, preview_colour::Blue, depth, x - bit / 2, 0, bit, W, false);
+        else
+            line(kSeparateCombinedSlot, preview_colour::Blue, depth, 0, x, 0, 0, W);
+    }
 }

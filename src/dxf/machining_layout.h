@@ -55,6 +55,8 @@ inline constexpr std::size_t CornerCut = 2;    // a side's clipped corner for a 
 //   there takes its own length, which is the box's depth.
 // - Cabinet sides and partitions: each drawer row of Doors gets one row of slide holes, each Pullouts row
 //   one row of pull-out holes; a door panel's drawer list is its Doors rows up to the first at position 0.
+// - A combined slab (doors and drawer fronts cut from one panel): its fronts are its Doors rows with a
+//   height, and it is parted in the middle of each reveal between two of them.
 namespace drawer_layout {
 inline constexpr std::size_t DoorGroup = 7;
 inline constexpr std::size_t DoorGroupVersion0 = 4;

@@ -37,9 +37,11 @@ constexpr R kSide[] = {R::BlindDado,        R::BackDado,          R::RafixBacks,
                        R::ClosetHoles,      R::ShelfHoles,        R::SidePilotHoles, R::Connectors,
                        R::MiniFix,          R::DrawerSystemHoles, R::HangerHoles,    R::PulloutSystemHoles,
                        R::ConstructionHoles};
-constexpr R kShelvesOnly[] = {R::ShelfHoles};
-constexpr R kBack[] = {R::ShelfHoles, R::BackPilotHoles, R::RafixBacks, R::PocketScrews, R::ScoreLines};
-constexpr R kBlindPanel[] = {R::ShelfHoles, R::HingePlates};
+constexpr R kShelvesOnly[] = {R::ShelfHoles, R::BlindDado};
+constexpr R kBack[] = {R::ShelfHoles,   R::BackPilotHoles, R::RafixBacks,
+                       R::PocketScrews, R::ScoreLines,     R::BlindDado};
+constexpr R kBlindPanel[] = {R::ShelfHoles, R::BlindDado, R::HingePlates};
+constexpr R kCombined[] = {R::CombinedCuts};
 constexpr R kDoor[] = {R::CupHinges};
 constexpr R kTallPartition[] = {R::BlindDado, R::PulloutSystemHoles, R::ShelfHoles, R::ClosetHoles,
                                 R::ConstructionHoles};
@@ -48,45 +50,45 @@ constexpr R kPartition[] = {R::DrawerSystemHoles};
 
 // clang-format off
 constexpr TypeDispatch kDispatch[] = {
-    {0, kSplitTop, ""},
-    {1, kTop, ""},
-    {2, kBottom, ""},
-    {3, {}, ""},
-    {4, kConnected, ""},
-    {5, kDivider, ""},
-    {6, kSide, ""},
-    {7, kSide, ""},
-    {8, kShelvesOnly, "rectangles"},
-    {9, kBlindPanel, "rectangles"},
-    {10, kBack, "rectangles"},
-    {11, kConnected, ""},
-    {12, kConnected, ""},
-    {13, kConnected, ""},
-    {14, kDrawer, ""},
-    {15, kDrawer, ""},
-    {16, {}, ""},
-    {17, {}, ""},
-    {18, {}, ""},
-    {19, kKick, ""},
-    {20, kDrawer, ""},
-    {21, kDrawer, ""},
-    {22, kDrawer, ""},
-    {23, kDrawer, ""},
-    {24, kDrawer, ""},
-    {25, {}, ""},
-    {26, {}, ""},
-    {27, {}, ""},
-    {28, {}, ""},
-    {29, {}, ""},
-    {30, {}, ""},
-    {31, kPartition, ""},
-    {32, {}, ""},
-    {33, kDoor, ""},
-    {34, kDoor, ""},
-    {35, kTallPartition, ""},
-    {36, kDrawer, ""},
-    {37, kPartition, ""},
-    {38, {}, "rectangles"},
+    {0, kSplitTop},
+    {1, kTop},
+    {2, kBottom},
+    {3, {}},
+    {4, kConnected},
+    {5, kDivider},
+    {6, kSide},
+    {7, kSide},
+    {8, kShelvesOnly},
+    {9, kBlindPanel},
+    {10, kBack},
+    {11, kConnected},
+    {12, kConnected},
+    {13, kConnected},
+    {14, kDrawer},
+    {15, kDrawer},
+    {16, {}},
+    {17, {}},
+    {18, {}},
+    {19, kKick},
+    {20, kDrawer},
+    {21, kDrawer},
+    {22, kDrawer},
+    {23, kDrawer},
+    {24, kDrawer},
+    {25, {}},
+    {26, {}},
+    {27, {}},
+    {28, {}},
+    {29, {}},
+    {30, {}},
+    {31, kPartition},
+    {32, {}},
+    {33, kDoor},
+    {34, kDoor},
+    {35, kTallPartition},
+    {36, kDrawer},
+    {37, kPartition},
+    {38, kCombined},
 };
 // clang-format on
 static_assert(std::size(kDispatch) == std::size_t(PartTypeCount));
@@ -354,6 +356,8 @@ void PartMachining::runRoutine(MachiningRoutine routine) {
         return pocketScrews();
     case R::ScoreLines:
         return scoreLines();
+    case R::CombinedCuts:
+        return combinedCuts();
     case R::RafixBacks:
         return rafixBacks();
     case R::DrawerPart:

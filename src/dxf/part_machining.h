@@ -109,6 +109,7 @@ enum class MachiningRoutine {
     BackPilotHoles,     // pilot holes round a plant-on back
     PocketScrews,       // pocket-screw cuts along a back's side edges
     ScoreLines,         // score lines marking the fixed shelves on a back
+    CombinedCuts,       // the cuts parting the doors and drawer fronts of a combined slab
     RafixBacks,         // backs joined by Rafix: the sides' mortises and bolts, the backs' housings
     DrawerPart,         // the drawer machining of drawer boxes, fronts, door panels and pull-out fronts
     DrawerSystemHoles,  // slide holes of the drawers in cabinet sides and partitions
@@ -117,8 +118,6 @@ enum class MachiningRoutine {
 struct TypeDispatch {
     int partType;
     std::span<const MachiningRoutine> routines;
-    // What the table of this type still lacks: no routine written yet (empty when it is complete).
-    std::string_view missing;
 };
 // The dispatch of every part type 0..38.
 std::span<const TypeDispatch> MachiningDispatch();
@@ -198,6 +197,9 @@ private:
     void backPilotHoles();
     void pocketScrews();
     void scoreLines();
+    void combinedCuts();
+    // The cuts parting a combined slab's fronts: their distances from the slab's bottom end.
+    std::vector<double> combinedSeparations() const;
     void rafixBacks();
     // A Rafix fitting of the diameter at (x, y) and, when it is drilled, its dowel beside it.
     void rafixFitting(double x, double y, double diameter);

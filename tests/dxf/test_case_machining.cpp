@@ -24,6 +24,8 @@ struct CaseSpec {
     bool rotated = false;
     std::vector<std::pair<std::size_t, double>> values;
     std::vector<double> fixed;
+    std::vector<double> doors;
+    int version = 0;
     double gapsAttributes = 0;
     std::array<double, 6> legs{};
     std::array<double, 8> corners{};
@@ -33,7 +35,7 @@ class CaseMachiningTest : public dxf_test::DxfFileTest {
 protected:
     void SetUp() override {
         DxfFileTest::SetUp();
-        for (int slot : {0, 1, 3, 7, 8, 9, 18, 20, 21, 22, 25, 26, 27, 34, 35, 37, 38})
+        for (int slot : {0, 1, 3, 7, 8, 9, 18, 20, 21, 22, 25, 26, 27, 33, 34, 35, 37, 38})
             context.layers[std::size_t(slot)] = QStringLiteral("L%1").arg(slot);
         dxf.writeThickness = true;
     }
@@ -45,6 +47,8 @@ protected:
             details->Values[index] = v;
         for (std::size_t i = 0; i < spec.fixed.size(); ++i)
             details->Fixed[i] = spec.fixed[i];
+        for (std::size_t i = 0; i < spec.doors.size(); ++i)
+            details->Doors[i] = spec.doors[i];
         details->Gaps[3] = spec.gapsAttributes;
         details->Legs = spec.legs;
         details->Corners = spec.corners;
@@ -53,6 +57,7 @@ protected:
         part.CabType = spec.cabType;
         part.Base = {spec.base, spec.base};
         part.thickness = spec.thickness;
+        part.version = spec.version;
         part.rotated = spec.rotated;
         part.length = spec.rotated ? spec.width : spec.length;
         part.width = spec.rotated ? spec.length : spec.width;
@@ -590,12 +595,95 @@ TEST_F(CaseMachiningTest, BacksJoinedByRafixGetHousingsAndTheSidesTheirMortiseAn
     EXPECT_TRUE(of(37).empty()) << "without Use Rafix";
 }
 
-TEST(CaseMachiningDispatch, TheCaseTypesAreComplete) {
+TEST_F(CaseMachiningTest, BracesBlindPanelsAndDadoedBacksGetTheirFixedShelvesDados) {
+    rules.setNumber("EditBlindDepth", 6);
+    rules.setNumber("EditBlindOverrunFront", 20);
+    rules.setNumber("EditBlindOverrunBack", 10);
+    rules.setNumber("EditBlindBitSize", 8);
+    struct Case {
+        int type;
+        bool dadoBacks;
+        double thickness;
+        bool dados;
+    } cases[] = {
+        {8, false, 18, true},                         // corner brace
+        {9, false, 18, true},                         // blind panel
+        {10, false, 18, false},                       // a back only with "Dado Backs"
+        {10, true, 18, true},   {10, true, 6, false}, // as deep as the back is thick: it would fall apart
+        {3, true, 18, false},                         // an adjustable shelf is never dadoed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "type " << c.type << " dado backs " << c.dadoBacks << " th " << c.thickness);
+        context.switches.setFlag("cbDadoBacks", c.dadoBacks);
+        machine(CaseSpec{.type = c.type,
+                         .length = 700,
+                         .width = 400,
+                         .thickness = c.thickness,
+                         .values = {{mv::CaseThickness, 18}},
+                         .fixed = {250, 500}});
+        std::set<double> starts;
+        for (const PlacedCut& cut : cuts) {
+            if (cut.slot != 1) continue;
+            EXPECT_DOUBLE_EQ(cut.dx, 18);
+            EXPECT_DOUBLE_EQ(cut.y, 20);
+            EXPECT_DOUBLE_EQ(cut.y + cut.dy, 390);
+            EXPECT_DOUBLE_EQ(cut.depth, 6);
+            starts.insert(cut.x);
+        }
+        EXPECT_EQ(starts, c.dados ? (std::set<double>{241, 491}) : std::set<double>{});
+    }
+}
+
+TEST_F(CaseMachiningTest, ACombinedSlabIsPartedInTheRevealsBetweenItsFronts) {
+    rules.setFlag("cbCombinedDepth", true);
+    rules.setNumber("EditCombinedAutoDepth", 0.5);
+    rules.setNumber("EditCombinedBitSize", 3);
+    // Three fronts from the slab's bottom end (rows of 7: bottom edge, height, ...), given out of order;
+    // the bottom end is x = length.
+    const CaseSpec slab{.type = 38,
+                        .length = 706,
+                        .width = 596,
+                        .doors = {303, 200, 0, 0, 0, 0, 0, 0, 300, 0, 0, 0, 0, 0, 506, 200, 0, 0, 0, 0, 0},
+                        .version = 1};
+    machine(slab);
+    ASSERT_EQ(cuts.size(), 2u);
+    std::set<double> starts;
+    for (const PlacedCut& c : cuts) {
+        EXPECT_EQ(c.slot, 33);
+        EXPECT_DOUBLE_EQ(c.dx, 3);
+        EXPECT_EQ((std::array{c.y, c.dy}), (std::array{0.0, 596.0})) << "across the whole width";
+        EXPECT_DOUBLE_EQ(c.depth, 18.5) << "through: thickness plus the auto adjustment";
+        starts.insert(c.x);
+    }
+    EXPECT_EQ(starts, (std::set<double>{706 - 301.5 - 1.5, 706 - 504.5 - 1.5}));
+    EXPECT_TRUE(dxf_test::Values(lines, 8).contains(QStringLiteral("L33")));
+    // Without an auto adjustment the set depth; without a bit one line along the middle of the reveal.
+    rules.setNumber("EditCombinedAutoDepth", -1);
+    rules.setNumber("EditCombinedDepth", 12);
+    rules.setNumber("EditCombinedBitSize", 0);
+    machine(slab);
+    ASSERT_EQ(cuts.size(), 2u);
+    for (const PlacedCut& c : cuts) {
+        EXPECT_DOUBLE_EQ(c.dx, 0);
+        EXPECT_DOUBLE_EQ(c.depth, 12);
+        EXPECT_TRUE(c.x == 706 - 301.5 || c.x == 706 - 504.5) << c.x;
+    }
+    // The group inactive: the slab is cut out whole.
+    rules.setFlag("cbCombinedDepth", false);
+    machine(slab);
+    EXPECT_TRUE(cuts.empty());
+}
+
+TEST(CaseMachiningDispatch, EveryTypeWithMachiningHasItsRoutines) {
     const auto table = MachiningDispatch();
-    for (const int type : {0, 1, 2, 4, 6, 7, 11, 12, 13, 19, 35}) {
+    for (int type = 0; type < PartTypeCount; ++type) {
         SCOPED_TRACE(type);
-        EXPECT_TRUE(table[std::size_t(type)].missing.empty());
-        EXPECT_FALSE(table[std::size_t(type)].routines.empty());
+        // Adjustable shelves, finished ends and backs, fillers, face-frame parts and finished panels are cut
+        // out plain.
+        const bool outlineOnly =
+            type == 3 || type == 16 || type == 17 || type == 18 || (type >= 25 && type <= 30) || type == 32;
+        EXPECT_EQ(table[std::size_t(type)].routines.empty(), outlineOnly);
     }
 }
 

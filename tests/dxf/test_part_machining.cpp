@@ -615,15 +615,13 @@ TEST(RuleSetCatalog, APartsRuleFindsItsSetTrimmedAndWithoutRegardToCase) {
     EXPECT_EQ(RuleSetCatalog().choose(QStringLiteral("default")).set, nullptr) << "nothing stored";
 }
 
-TEST(MachiningDispatch, EveryPartTypeHasARowAndTheRowsSayWhatIsMissing) {
+TEST(MachiningDispatch, EveryPartTypeHasARowInOrder) {
     const auto table = MachiningDispatch();
     ASSERT_EQ(table.size(), std::size_t(PartTypeCount));
     for (std::size_t i = 0; i < table.size(); ++i)
         EXPECT_EQ(table[i].partType, int(i));
-    EXPECT_TRUE(table[3].routines.empty() && table[3].missing.empty()) << "adjustable shelves: outline only";
-    // Drawer boxes are machined from their drawer system: a routine, nothing missing.
+    EXPECT_TRUE(table[3].routines.empty()) << "adjustable shelves: outline only";
     EXPECT_FALSE(table[20].routines.empty());
-    EXPECT_TRUE(table[20].missing.empty());
     EXPECT_FALSE(table[33].routines.empty());
 }
 
