@@ -555,11 +555,12 @@ void PartMachining::hingePlates() {
         if (p.CabType == 4 && (type == 6 || (type == 7 && digit == 6))) drill = false;
         if (p.CabType == 5 && (type == 7 || (type == 6 && digit == 7))) drill = false;
         if (!drill) continue;
-        const double offset = doors[g + 3];
+        // A door row holds no offset of its own (its fourth item is a drawer box's depth); the side's shift
+        // above moves the doors.
         for (const double h : hingePositions(doorLength, 0, 0, code)) {
             const double fromBottom = position - value(mv::Shift) + h;
             if (fromBottom == 0) continue;
-            const double x = (m_state.mirrored ? fromBottom : L + allowance - fromBottom) + offset;
+            const double x = m_state.mirrored ? fromBottom : L + allowance - fromBottom;
             const double y = r.number("EditHingeFromEdge") - edge0;
             hole(kHingeSlot, preview_colour::Maroon, r.number("EditHingeDiameter"),
                  r.number("EditHingeDepth"), x - spacing / 2, y);

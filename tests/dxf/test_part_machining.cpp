@@ -497,25 +497,32 @@ TEST_F(PartMachiningTest, HingePlatesGoIntoTheSideThatADoorCodeNames) {
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.type << " kind " << c.cabType << " code " << c.code);
-        part = MakePart(PartSpec{.type = c.type, .cabType = c.cabType});
-        auto details = std::make_shared<TPartDetails>(*part.details);
-        details->Doors[0] = 20;  // door from 20 mm
-        details->Doors[1] = 680; // 680 long
-        details->Doors[2] = c.code;
-        part.details = details;
-        part.version = 1;
-        dxf.BeginFile(path(QStringLiteral("plates%1.dxf").arg(n++)), 0, {}, 3, false, false, false, c.type,
-                      720, 560);
-        PartMachining machining(dxf, context);
-        machining.MachinePart(part, 720, 560, rules, QStringLiteral("default"));
-        end();
-        int plates = 0;
-        for (const PlacedHole& h : machining.holes())
-            if (h.slot == 5) {
-                ++plates;
-                EXPECT_DOUBLE_EQ(h.y, 37);
-            }
-        EXPECT_EQ(plates, c.drilled ? 4 : 0) << "two hinges, two holes each";
+        // Item 3 of a Doors row is the drawer box depth: it never moves a door's hinges.
+        std::multiset<double> xsBy[2];
+        for (const int withDepth : {0, 1}) {
+            part = MakePart(PartSpec{.type = c.type, .cabType = c.cabType});
+            auto details = std::make_shared<TPartDetails>(*part.details);
+            details->Doors[0] = 20;  // door from 20 mm
+            details->Doors[1] = 680; // 680 long
+            details->Doors[2] = c.code;
+            details->Doors[3] = withDepth ? 450 : 0;
+            part.details = details;
+            part.version = 1;
+            dxf.BeginFile(path(QStringLiteral("plates%1.dxf").arg(n++)), 0, {}, 3, false, false, false,
+                          c.type, 720, 560);
+            PartMachining machining(dxf, context);
+            machining.MachinePart(part, 720, 560, rules, QStringLiteral("default"));
+            end();
+            int plates = 0;
+            for (const PlacedHole& h : machining.holes())
+                if (h.slot == 5) {
+                    ++plates;
+                    EXPECT_DOUBLE_EQ(h.y, 37);
+                    xsBy[withDepth].insert(h.x);
+                }
+            EXPECT_EQ(plates, c.drilled ? 4 : 0) << "two hinges, two holes each";
+        }
+        EXPECT_EQ(xsBy[0], xsBy[1]);
     }
 }
 
