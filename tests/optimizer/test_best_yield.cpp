@@ -146,6 +146,56 @@ TEST(BestYield, HandCasesWithGrainKerfTrimAndOffcuts) {
     }
 }
 
+// Many pieces of a few sizes: the plans built from patterns (strips, rows, columns of pieces) beat the
+// greedy seed's search here, and they keep kerf, trim, grain, rotation rules and off cuts as every plan.
+TEST(BestYield, PatternPlansKeepEveryRule) {
+    const HandCase cases[] = {
+        {"kerf, trim and grain",
+         WithTrim(
+             Job(2440, 1220, 4,
+                 {Row(1, 597, 296, 40), Row(2, 390, 183, 55), Row(3, 251, 142, 70, RotateRule::IfNoGrain)},
+                 true),
+             10),
+         0},
+        {"rotation rules",
+         Job(2800, 1400, 3,
+             {Row(1, 933, 372, 30, RotateRule::Never), Row(2, 571, 408, 35, RotateRule::Allowed),
+              Row(3, 300, 450, 40, RotateRule::Must), Row(4, 727, 333, 25, RotateRule::Allowed)}),
+         0},
+        {"off cuts",
+         WithOffcuts(Job(2000, 1000, 2, {Row(1, 463, 144, 60), Row(2, 341, 153, 50), Row(3, 161, 182, 45)}),
+                     {{900, 700, 2}, {1500, 400, 1}}),
+         0},
+        {"no kerf, two sizes", Job(1000, 1000, 0, {Row(1, 330, 210, 80), Row(2, 250, 170, 90)}), 0},
+    };
+    int fromPatterns = 0;
+    for (const HandCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        tPack run;
+        const YieldOutcome out = Yield(run, c.job, 1000);
+        const std::vector<std::string> faults = CheckLayout(run, c.job);
+        EXPECT_TRUE(faults.empty()) << faults.front();
+        EXPECT_EQ(run.placements(), run.partCount);
+        EXPECT_LE(out.sheets, out.seedSheets);
+        EXPECT_GE(out.sheets, out.lowerBound);
+        if (c.job.grain)
+            for (const TPart* p : run.parts)
+                EXPECT_FALSE(p->rotated) << "part " << p->partId << " turned against the grain";
+        for (const TPart* p : run.parts) {
+            const PartRowInput& r = c.job.rows[static_cast<size_t>(p->partId - 1)];
+            if (r.rotate == RotateRule::Never) EXPECT_FALSE(p->rotated);
+            if (r.rotate == RotateRule::Must) EXPECT_TRUE(p->rotated);
+        }
+        fromPatterns += out.fromPatterns;
+        // The same plan with one thread and with two.
+        tPack one;
+        const YieldOutcome single = Yield(one, c.job, 1000, 1);
+        EXPECT_EQ(single.fromPatterns, out.fromPatterns);
+        EXPECT_EQ(LayoutOf(one), LayoutOf(run));
+    }
+    EXPECT_GT(fromPatterns, 0) << "no case took a plan of the pattern search";
+}
+
 TEST(BestYield, SkippedRowsAndQuantitiesAreAccountedFor) {
     // Row 2 is larger than the sheet: skipped with all its pieces; the others keep their quantities.
     const PackingJob job = Job(800, 400, 3, {Row(1, 390, 190, 7), Row(2, 900, 100, 3), Row(3, 250, 120, 5)});
