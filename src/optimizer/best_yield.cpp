@@ -412,11 +412,12 @@ void RunLane(const Problem& pb, Solution& s, uint64_t seed, int64_t effort, int 
     s.score = Score(pb, s); // the sum drifts by rounding; read it again for the comparison
 }
 
-// The pattern search: whole plans built sheet by sheet from three-stage guillotine patterns.
+// The pattern search: whole plans built sheet by sheet from staged guillotine patterns.
 //
 // A pattern is the most valuable filling of one bin that a dynamic programme over piece sizes finds:
-// strips across the bin, rows stacked in each strip, pieces side by side in each row (each piece may be
-// shorter than its row: the fourth cut trims it). The programme works on whole cells: piece sizes are
+// strips across the bin, rows stacked in each strip, in each row columns side by side, each column as
+// many pieces of one size as the row's height holds (a piece shorter than its place is trimmed by a
+// last cut). The programme works on whole cells: piece sizes are
 // rounded up and bin sizes down, so a pattern that fits in cells fits on the sheet. A plan takes
 // patterns for its bins in turn from the pieces still waiting (off cuts first), and between plans each
 // piece type's value is corrected by how well the sheets that held its pieces were filled: pieces that
@@ -454,7 +455,7 @@ public:
 
     int64_t work = 0; // cells visited so far, the measure of the pattern search's effort
 
-    // The best three-stage pattern of a P x Q bin; returns its value.
+    // The best staged pattern of a P x Q bin; returns its value.
     double solve(int P, int Q, const std::vector<PatternItem>& items, PatternLayout& out) {
         out.clear();
         heights_.clear();

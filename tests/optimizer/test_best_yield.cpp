@@ -149,27 +149,27 @@ TEST(BestYield, HandCasesWithGrainKerfTrimAndOffcuts) {
 // Many pieces of a few sizes: the plans built from patterns (strips, rows, columns of pieces) beat the
 // greedy seed's search here, and they keep kerf, trim, grain, rotation rules and off cuts as every plan.
 TEST(BestYield, PatternPlansKeepEveryRule) {
-    const HandCase cases[] = {
-        {"kerf, trim and grain",
-         WithTrim(
-             Job(2440, 1220, 4,
-                 {Row(1, 597, 296, 40), Row(2, 390, 183, 55), Row(3, 251, 142, 70, RotateRule::IfNoGrain)},
-                 true),
-             10),
-         0},
+    struct PatternCase {
+        const char* what;
+        PackingJob job;
+    };
+    const PatternCase cases[] = {
+        {"kerf, trim and grain", WithTrim(Job(2440, 1220, 4,
+                                              {Row(1, 597, 296, 40), Row(2, 390, 183, 55),
+                                               Row(3, 251, 142, 70, RotateRule::IfNoGrain)},
+                                              true),
+                                          10)},
         {"rotation rules",
          Job(2800, 1400, 3,
              {Row(1, 933, 372, 30, RotateRule::Never), Row(2, 571, 408, 35, RotateRule::Allowed),
-              Row(3, 300, 450, 40, RotateRule::Must), Row(4, 727, 333, 25, RotateRule::Allowed)}),
-         0},
+              Row(3, 300, 450, 40, RotateRule::Must), Row(4, 727, 333, 25, RotateRule::Allowed)})},
         {"off cuts",
          WithOffcuts(Job(2000, 1000, 2, {Row(1, 463, 144, 60), Row(2, 341, 153, 50), Row(3, 161, 182, 45)}),
-                     {{900, 700, 2}, {1500, 400, 1}}),
-         0},
-        {"no kerf, two sizes", Job(1000, 1000, 0, {Row(1, 330, 210, 80), Row(2, 250, 170, 90)}), 0},
+                     {{900, 700, 2}, {1500, 400, 1}})},
+        {"no kerf, two sizes", Job(1000, 1000, 0, {Row(1, 330, 210, 80), Row(2, 250, 170, 90)})},
     };
     int fromPatterns = 0;
-    for (const HandCase& c : cases) {
+    for (const PatternCase& c : cases) {
         SCOPED_TRACE(c.what);
         tPack run;
         const YieldOutcome out = Yield(run, c.job, 1000);
