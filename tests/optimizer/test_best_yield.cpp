@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <map>
 #include <tuple>
 
@@ -231,6 +233,44 @@ TEST(BestYield, CancelledDuringTheSearchKeepsTheBestPlanSoFarMarked) {
     EXPECT_TRUE(out.seeded);
     EXPECT_TRUE(out.stoppedEarly);
     EXPECT_LT(out.steps, 1000000);
+    EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+    EXPECT_TRUE(CheckLayout(run, inst.job).empty());
+    EXPECT_LE(out.sheets, out.seedSheets);
+    EXPECT_EQ(run.placements(), run.partCount);
+}
+
+TEST(BestYield, ProgressRunsThroughBothPhasesAndCancelInTheSecondKeepsASoundPlan) {
+    // Sizes repeat here, so the pattern search runs after the first search: progress reports the first
+    // phase in the first half of the effort and the pattern phase in the second, never going back.
+    const InstanceFile inst = LoadInstance(TestData("ASZ-kerf4.txt"));
+    YieldOptions o;
+    o.effort = 1000;
+    std::vector<int64_t> reports;
+    o.progress = [&](int64_t done, int64_t total) {
+        reports.push_back(done);
+        EXPECT_EQ(total, 72 + 1000);
+    };
+    tPack full;
+    YieldOutcome whole;
+    EXPECT_TRUE(RunBestYield(full, inst.job, o, &whole).isEmpty());
+    EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back(), 72 + 1000);
+    EXPECT_TRUE(
+        std::any_of(reports.begin(), reports.end(), [](int64_t d) { return d > 72 + 500 && d < 72 + 1000; }));
+
+    // Cancelled once the second phase reports: the plan is complete and sound, and no worse than the seed.
+    std::atomic<bool> cancel{false};
+    o.cancel = &cancel;
+    reports.clear();
+    o.progress = [&](int64_t done, int64_t) {
+        reports.push_back(done);
+        if (done > 72 + 500) cancel = true;
+    };
+    tPack run;
+    YieldOutcome out;
+    EXPECT_TRUE(RunBestYield(run, inst.job, o, &out).isEmpty());
+    EXPECT_TRUE(out.stoppedEarly);
     EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
     EXPECT_TRUE(CheckLayout(run, inst.job).empty());
     EXPECT_LE(out.sheets, out.seedSheets);
