@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <thread>
 #include <tuple>
@@ -26,6 +27,10 @@
 // pieces that touch in the grown picture keep a kerf between them on the sheet, and one reaching the
 // grown bin's far edge ends exactly at the sheet's edge.
 //
+// Where sizes repeat, a second phase builds whole plans from three- and four-stage guillotine patterns
+// (see PatternSearch below), and the best of them is searched again as the seed was; it is taken when
+// it ends with fewer bins or, at the same count, a higher sum of squares.
+//
 // Determinism: the search runs in rounds of kLanes lanes. Every lane starts from the round's best and
 // takes its steps with a generator seeded by round and lane; the next round starts from the best lane
 // (fewest bins, then the higher sum of squares, then the lower lane). Threads only run lanes, so the
@@ -41,6 +46,14 @@ constexpr size_t kPiecesPerStep = 32;
 constexpr int64_t kSheetsPerEffort = 40;
 constexpr int64_t kMaxEffortScale = 4;
 constexpr int kFillTries = 3; // randomized fills per bin in a step, the best kept
+// The pattern search: passes per lane for every kEffortPerPass steps of effort asked, at most
+// kWorkPerPass cells of its dynamic programme per pass; how far a value moves towards its correction, and
+// the noise on the correction.
+constexpr int kEffortPerPass = 1000;
+constexpr int64_t kWorkPerPass = 40'000'000;
+constexpr double kValueBlend = 0.3;
+constexpr double kValueNoise = 0.1;
+constexpr size_t kPatternPiecesPerType = 8; // the pieces per distinct size from which patterns are tried
 
 struct Rng {
     uint64_t state;
@@ -399,6 +412,450 @@ void RunLane(const Problem& pb, Solution& s, uint64_t seed, int64_t effort, int 
     s.score = Score(pb, s); // the sum drifts by rounding; read it again for the comparison
 }
 
+// The pattern search: whole plans built sheet by sheet from staged guillotine patterns.
+//
+// A pattern is the most valuable filling of one bin that a dynamic programme over piece sizes finds:
+// strips across the bin, rows stacked in each strip, in each row columns side by side, each column as
+// many pieces of one size as the row's height holds (a piece shorter than its place is trimmed by a
+// last cut). The programme works on whole cells: piece sizes are
+// rounded up and bin sizes down, so a pattern that fits in cells fits on the sheet. A plan takes
+// patterns for its bins in turn from the pieces still waiting (off cuts first), and between plans each
+// piece type's value is corrected by how well the sheets that held its pieces were filled: pieces that
+// ended on thin sheets gain value and are cut earlier the next time ("sequential value correction").
+
+struct PatternItem {
+    int32_t type;
+    bool turned;
+    int p, q;      // cells along the strip direction and across it
+    double rp, rq; // the same, grown sizes in length units
+    double value;
+    int cap; // most copies in one row
+};
+
+// One pattern: strips, each of rows, each row the item indices side by side; sizes in cells.
+struct PatternRow {
+    int height = 0;
+    std::vector<int> items;
+};
+struct PatternStrip {
+    int width = 0;
+    std::vector<PatternRow> rows;
+};
+using PatternLayout = std::vector<PatternStrip>;
+
+class PatternSolver {
+public:
+    // Work units (cells times item and height counts) above which a bin is not solved.
+    static constexpr double kMaxWork = 4e7;
+
+    static double estimate(int P, int Q, size_t items) {
+        const double n = static_cast<double>(items);
+        return n * n * (static_cast<double>(P) + static_cast<double>(Q));
+    }
+
+    int64_t work = 0; // cells visited so far, the measure of the pattern search's effort
+
+    // The best staged pattern of a P x Q bin; returns its value.
+    double solve(int P, int Q, const std::vector<PatternItem>& items, PatternLayout& out) {
+        out.clear();
+        heights_.clear();
+        widths_.clear();
+        for (const PatternItem& it : items)
+            if (it.p <= P && it.q <= Q) {
+                heights_.push_back(it.q);
+                widths_.push_back(it.p);
+            }
+        if (heights_.empty()) return 0;
+        std::sort(heights_.begin(), heights_.end());
+        heights_.erase(std::unique(heights_.begin(), heights_.end()), heights_.end());
+        std::sort(widths_.begin(), widths_.end());
+        widths_.erase(std::unique(widths_.begin(), widths_.end()), widths_.end());
+        const size_t nh = heights_.size(), na = widths_.size(), row = static_cast<size_t>(P) + 1,
+                     col = static_cast<size_t>(Q) + 1;
+        // A row is never longer than the widest strip, which is as wide as its widest piece.
+        const size_t rc = static_cast<size_t>(widths_.back()) + 1;
+        work += static_cast<int64_t>(items.size() * nh * rc + na * row + na * nh * col);
+        // Rows: for every height, a bounded knapsack along P over the items no taller.
+        eligible_.assign(nh, {});
+        take_.resize(nh);
+        rowValue_.assign(nh * rc, 0);
+        rowArg_.assign(nh * rc, 0);
+        cnt_.assign(rc, 0);
+        for (size_t h = 0; h < nh; ++h) {
+            std::vector<int>& el = eligible_[h];
+            for (size_t i = 0; i < items.size(); ++i)
+                if (items[i].q <= heights_[h] && items[i].p <= P) el.push_back(static_cast<int>(i));
+            take_[h].assign(el.size() * rc, 0);
+            double* R = &rowValue_[h * rc];
+            for (size_t k = 0; k < el.size(); ++k) {
+                const PatternItem& it = items[static_cast<size_t>(el[k])];
+                uint8_t* tk = &take_[h][k * rc];
+                const size_t p = static_cast<size_t>(it.p);
+                // A column of as many pieces as the row's height holds, one over the other.
+                const int stack = heights_[h] / it.q;
+                const double value = it.value * stack;
+                const int cap = (it.cap + stack - 1) / stack;
+                for (size_t c = 0; c < p; ++c)
+                    cnt_[c] = 0;
+                for (size_t c = p; c < rc; ++c) {
+                    const double cand = R[c - p] + value;
+                    if (cnt_[c - p] < cap && cand > R[c] + 1e-9) {
+                        R[c] = cand;
+                        cnt_[c] = cnt_[c - p] + 1;
+                        tk[c] = 1;
+                    } else {
+                        cnt_[c] = 0;
+                    }
+                }
+            }
+            int* arg = &rowArg_[h * rc];
+            arg[0] = 0;
+            for (size_t c = 1; c < rc; ++c)
+                arg[c] = R[c] > R[static_cast<size_t>(arg[c - 1])] + 1e-9 ? static_cast<int>(c) : arg[c - 1];
+        }
+        // Strips: for every strip width, rows stacked along Q.
+        stripChoice_.assign(na * col, -1);
+        stripValue_.assign(na, 0);
+        std::vector<double>& S = scratch_;
+        S.assign(col, 0);
+        for (size_t a = 0; a < na; ++a) {
+            const size_t w = static_cast<size_t>(widths_[a]);
+            int* ch = &stripChoice_[a * col];
+            for (size_t b = 1; b < col; ++b) {
+                S[b] = S[b - 1];
+                for (size_t h = 0; h < nh && static_cast<size_t>(heights_[h]) <= b; ++h) {
+                    const double v = rowValue_[h * rc + static_cast<size_t>(rowArg_[h * rc + w])];
+                    if (v <= 0) continue;
+                    const double cand = S[b - static_cast<size_t>(heights_[h])] + v;
+                    if (cand > S[b] + 1e-9) {
+                        S[b] = cand;
+                        ch[b] = static_cast<int>(h);
+                    }
+                }
+            }
+            stripValue_[a] = S[col - 1];
+        }
+        // The bin: strips side by side along P.
+        std::vector<double> T(row, 0);
+        std::vector<int> tc(row, -1);
+        for (size_t x = 1; x < row; ++x) {
+            T[x] = T[x - 1];
+            for (size_t a = 0; a < na && static_cast<size_t>(widths_[a]) <= x; ++a) {
+                if (stripValue_[a] <= 0) continue;
+                const double cand = T[x - static_cast<size_t>(widths_[a])] + stripValue_[a];
+                if (cand > T[x] + 1e-9) {
+                    T[x] = cand;
+                    tc[x] = static_cast<int>(a);
+                }
+            }
+        }
+        for (size_t x = row - 1; x > 0;) {
+            if (tc[x] < 0) {
+                --x;
+                continue;
+            }
+            const size_t a = static_cast<size_t>(tc[x]);
+            const size_t w = static_cast<size_t>(widths_[a]);
+            PatternStrip strip;
+            strip.width = widths_[a];
+            for (size_t b = col - 1; b > 0;) {
+                const int h = stripChoice_[a * col + b];
+                if (h < 0) {
+                    --b;
+                    continue;
+                }
+                const size_t hh = static_cast<size_t>(h);
+                std::vector<int> pieces;
+                size_t c = static_cast<size_t>(rowArg_[hh * rc + w]);
+                const std::vector<int>& el = eligible_[hh];
+                for (size_t k = el.size(); k-- > 0;) {
+                    const size_t p = static_cast<size_t>(items[static_cast<size_t>(el[k])].p);
+                    while (c >= p && take_[hh][k * rc + c]) {
+                        pieces.push_back(el[k]);
+                        c -= p;
+                    }
+                }
+                strip.rows.push_back({heights_[hh], std::move(pieces)});
+                b -= static_cast<size_t>(heights_[hh]);
+            }
+            out.push_back(std::move(strip));
+            x -= w;
+        }
+        return T[row - 1];
+    }
+
+private:
+    std::vector<int> heights_, widths_, cnt_, rowArg_, stripChoice_;
+    std::vector<std::vector<int>> eligible_;
+    std::vector<std::vector<uint8_t>> take_;
+    std::vector<double> rowValue_, stripValue_, scratch_;
+};
+
+struct PatternPlace {
+    int32_t type;
+    bool turned;
+    double x, y;
+};
+
+// Places a pattern's pieces for the demand left (taken from it): strips from the bin's origin along P,
+// rows along Q, pieces side by side, every strip as wide as its widest row and every row as tall as its
+// tallest piece. Where the demand runs short of the pattern, and in the room a pattern leaves, the
+// most valuable waiting piece that fits is put instead, as long as one does; new rows and strips too.
+void RealizePattern(const std::vector<PatternItem>& items, const PatternLayout& layout, int P, int Q,
+                    bool swapped, std::vector<int>& demand, std::vector<PatternPlace>& out) {
+    out.clear();
+    // The most valuable waiting item no larger than p x q cells, -1 when none.
+    auto pick = [&](int p, int q) {
+        int best = -1;
+        for (size_t i = 0; i < items.size(); ++i) {
+            const PatternItem& it = items[i];
+            if (it.p > p || it.q > q || demand[static_cast<size_t>(it.type)] <= 0) continue;
+            if (best < 0 || it.value > items[static_cast<size_t>(best)].value + 1e-9)
+                best = static_cast<int>(i);
+        }
+        return best;
+    };
+    double sp = 0; // real position of the next strip
+    int cp = 0;    // its cell position
+    auto place = [&](int i, double p, double q) {
+        const PatternItem& it = items[static_cast<size_t>(i)];
+        --demand[static_cast<size_t>(it.type)];
+        out.push_back(swapped ? PatternPlace{it.type, it.turned, q, p}
+                              : PatternPlace{it.type, it.turned, p, q});
+    };
+    // Fills one row of at most width x height cells at (rp, sq) after the pattern's pieces; returns its
+    // real length and height.
+    auto fillRow = [&](const std::vector<int>* planned, int width, int height, double rp0, double sq,
+                       double& realHeight) {
+        double rp = rp0;
+        int cells = 0;
+        realHeight = 0;
+        // A column of the item's pieces, as many as the row's height holds and are waiting.
+        auto column = [&](int i) {
+            const PatternItem& it = items[static_cast<size_t>(i)];
+            const int n = std::min(height / it.q, demand[static_cast<size_t>(it.type)]);
+            double q = sq;
+            for (int j = 0; j < n; ++j) {
+                place(i, rp, q);
+                q = SnapLength(q + it.rq);
+            }
+            rp = SnapLength(rp + it.rp);
+            cells += it.p;
+            realHeight = std::max(realHeight, q - sq);
+        };
+        if (planned)
+            for (int i : *planned)
+                if (demand[static_cast<size_t>(items[static_cast<size_t>(i)].type)] > 0) column(i);
+        for (int i; (i = pick(width - cells, height)) >= 0;)
+            column(i);
+        return rp - rp0;
+    };
+    // Fills one strip of width cells at sp: the planned rows, then new rows led by the most valuable
+    // piece that fits.
+    auto fillStrip = [&](const PatternStrip* planned, int width) {
+        double sq = 0, realWidth = 0;
+        int cq = 0;
+        if (planned)
+            for (const PatternRow& row : planned->rows) {
+                double h;
+                const double len = fillRow(&row.items, width, row.height, sp, sq, h);
+                if (h <= 0) continue;
+                realWidth = std::max(realWidth, len);
+                sq = SnapLength(sq + h);
+                cq += row.height;
+            }
+        for (int lead; (lead = pick(width, Q - cq)) >= 0;) {
+            const int height = items[static_cast<size_t>(lead)].q;
+            const std::vector<int> first{lead};
+            double h;
+            const double len = fillRow(&first, width, height, sp, sq, h);
+            realWidth = std::max(realWidth, len);
+            sq = SnapLength(sq + h);
+            cq += height;
+        }
+        return realWidth;
+    };
+    for (const PatternStrip& strip : layout) {
+        const double w = fillStrip(&strip, strip.width);
+        if (w <= 0) continue;
+        sp = SnapLength(sp + w);
+        cp += strip.width;
+    }
+    for (int lead; (lead = pick(P - cp, Q)) >= 0;) {
+        const int width = items[static_cast<size_t>(lead)].p;
+        const double w = fillStrip(nullptr, width);
+        sp = SnapLength(sp + w);
+        cp += width;
+    }
+}
+
+struct PatternContext {
+    double cell = 1;
+    std::vector<std::vector<int32_t>> itemsOfType;
+    int up(double v) const { return static_cast<int>(std::ceil(v / cell - 1e-6)); }
+    int down(double v) const { return static_cast<int>(std::floor(v / cell + 1e-6)); }
+};
+
+PatternContext MakePatternContext(const Problem& pb) {
+    PatternContext ctx;
+    double largest = pb.sheetL + pb.kerf;
+    largest = std::max(largest, pb.sheetW + pb.kerf);
+    for (const auto& [l, w] : pb.offcuts)
+        largest = std::max({largest, l + pb.kerf, w + pb.kerf});
+    ctx.cell = std::max(1.0, std::ceil(largest / 6000));
+    ctx.itemsOfType.assign(pb.types.size(), {});
+    for (size_t i = pb.items.size(); i-- > 0;)
+        ctx.itemsOfType[static_cast<size_t>(pb.items[i].type)].push_back(static_cast<int32_t>(i));
+    return ctx;
+}
+
+// The dynamic programme's patterns of one bin kind for both strip directions, kept while the demand
+// that shaped them stays the same: what a row may hold of each type.
+struct PatternCache {
+    std::vector<int> key;
+    std::vector<PatternItem> items[2];
+    PatternLayout layout[2];
+    int P[2] = {0, 0}, Q[2] = {0, 0};
+};
+
+// The pattern of one bin for the pieces still waiting (demand per type); places go to out. Returns false
+// when the bin is too large for the programme.
+bool BestPattern(const Problem& pb, const PatternContext& ctx, int kind, const std::vector<int>& demand,
+                 const std::vector<double>& value, PatternSolver& solver, PatternCache& cache,
+                 std::vector<PatternPlace>& out) {
+    const double gl = pb.binL(kind) + pb.kerf, gw = pb.binW(kind) + pb.kerf;
+    const int L = ctx.down(gl), W = ctx.down(gw);
+    std::vector<int> key(pb.types.size(), 0);
+    for (size_t t = 0; t < pb.types.size(); ++t)
+        key[t] = demand[t] > 0;
+    if (key != cache.key) {
+        cache.key = key;
+        for (int swapped = 0; swapped < 2; ++swapped) {
+            const int P = swapped ? W : L, Q = swapped ? L : W;
+            std::vector<PatternItem>& items = cache.items[swapped];
+            items.clear();
+            for (size_t t = 0; t < pb.types.size(); ++t) {
+                if (key[t] <= 0) continue;
+                const PieceType& ty = pb.types[t];
+                for (int o = 0; o < 2; ++o) {
+                    if (!(ty.fit & (o ? kTurns : kAsLies))) continue;
+                    const double pl = o ? ty.w : ty.l, pw = o ? ty.l : ty.w; // along the length, the width
+                    PatternItem it{static_cast<int32_t>(t), o == 1, 0, 0, 0, 0, value[t], demand[t]};
+                    it.rp = swapped ? pw : pl;
+                    it.rq = swapped ? pl : pw;
+                    it.p = ctx.up(it.rp);
+                    it.q = ctx.up(it.rq);
+                    if (it.p <= P && it.q <= Q) items.push_back(it);
+                }
+            }
+            if (PatternSolver::estimate(P, Q, items.size()) > PatternSolver::kMaxWork) {
+                cache.key.clear();
+                return false;
+            }
+            solver.solve(P, Q, items, cache.layout[swapped]);
+            cache.P[swapped] = P;
+            cache.Q[swapped] = Q;
+        }
+    }
+    out.clear();
+    double bestValue = 0;
+    std::vector<PatternPlace> places;
+    for (int swapped = 0; swapped < 2; ++swapped) {
+        std::vector<int> left = demand;
+        RealizePattern(cache.items[swapped], cache.layout[swapped], cache.P[swapped], cache.Q[swapped],
+                       swapped == 1, left, places);
+        double v = 0;
+        for (const PatternPlace& p : places)
+            v += value[static_cast<size_t>(p.type)];
+        if (v > bestValue + 1e-9) {
+            bestValue = v;
+            out.swap(places);
+        }
+    }
+    return true;
+}
+
+// One plan by patterns with the given values. Returns false when some bin could not be solved, no
+// pattern took a piece, the work budget ran out or stop said so.
+bool BuildByPatterns(const Problem& pb, const PatternContext& ctx, const std::vector<double>& value,
+                     PatternSolver& solver, int64_t budget, const std::function<bool()>& stop,
+                     Solution& out) {
+    std::vector<int> demand(pb.types.size(), 0);
+    for (size_t t = 0; t < pb.types.size(); ++t)
+        demand[t] = static_cast<int>(ctx.itemsOfType[t].size());
+    std::vector<size_t> used(pb.types.size(), 0);
+    size_t left = pb.items.size();
+    std::vector<PatternPlace> places;
+    PatternCache sheets;
+    out.bins.clear();
+    const int kinds = static_cast<int>(pb.offcuts.size());
+    for (int k = 0; left > 0 || k < kinds; ++k) {
+        const int kind = k < kinds ? k : -1;
+        Bin bin;
+        bin.kind = kind;
+        if (left > 0) {
+            PatternCache offcut;
+            if (solver.work > budget || stop()) return false;
+            if (!BestPattern(pb, ctx, kind, demand, value, solver, kind < 0 ? sheets : offcut, places))
+                return false;
+            for (const PatternPlace& p : places) {
+                const size_t t = static_cast<size_t>(p.type);
+                --demand[t];
+                --left;
+                bin.places.push_back({ctx.itemsOfType[t][used[t]++], p.x, p.y, p.turned});
+                bin.used += pb.types[t].area;
+            }
+            if (kind < 0 && bin.places.empty()) return false;
+        }
+        out.bins.push_back(std::move(bin));
+    }
+    out.score = Score(pb, out);
+    return true;
+}
+
+// Plans by patterns, the values corrected after each, until the passes or the work budget are spent; the
+// best plan in out. Returns false when no plan was finished.
+bool PatternSearch(const Problem& pb, int passes, int64_t budget, uint64_t seed,
+                   const std::function<bool()>& stop, Solution& out) {
+    const PatternContext ctx = MakePatternContext(pb);
+    PatternSolver solver;
+    Rng rng{seed};
+    std::vector<double> value(pb.types.size());
+    for (size_t t = 0; t < pb.types.size(); ++t)
+        value[t] = pb.types[t].area * (1.0 + kValueNoise * (rng.unit() - 0.5));
+    bool found = false;
+    Solution plan;
+    std::vector<double> sum(pb.types.size()), count(pb.types.size());
+    for (int pass = 0; pass < passes; ++pass) {
+        if (stop()) break;
+        if (!BuildByPatterns(pb, ctx, value, solver, budget, stop, plan)) break;
+        if (!found || Better(plan, out)) {
+            out = plan;
+            found = true;
+        }
+        // A piece's new value: its area over the fill of the sheet it ended on, averaged over its type,
+        // blended with the old value and with a little noise so that the lanes part ways.
+        std::fill(sum.begin(), sum.end(), 0.0);
+        std::fill(count.begin(), count.end(), 0.0);
+        for (const Bin& b : plan.bins) {
+            const double f = pb.fill(b);
+            if (f <= 0) continue;
+            for (const Place& p : b.places) {
+                const size_t t = static_cast<size_t>(pb.items[static_cast<size_t>(p.item)].type);
+                sum[t] += 1.0 / f;
+                count[t] += 1;
+            }
+        }
+        for (size_t t = 0; t < pb.types.size(); ++t) {
+            if (count[t] <= 0) continue;
+            const double target =
+                pb.types[t].area * (sum[t] / count[t]) * (1.0 + kValueNoise * (rng.unit() - 0.5));
+            value[t] = (1 - kValueBlend) * value[t] + kValueBlend * target;
+        }
+    }
+    return found;
+}
+
 std::vector<LayoutBox> BoxesOf(const Problem& pb, const Bin& b) {
     std::vector<LayoutBox> boxes;
     for (const Place& p : b.places) {
@@ -675,58 +1132,107 @@ QString RunBestYield(tPack& run, const PackingJob& job, const YieldOptions& opti
     threads = std::clamp(threads, 1, kLanes);
     QElapsedTimer clock;
     clock.start();
-    int64_t done = 0;
-    for (int round = 0; done<effort&& static_cast<int>(best.bins.size())> bound; ++round) {
-        if (cancelled()) {
-            out.stoppedEarly = true;
-            break;
-        }
-        if (clock.elapsed() > options.timeCapSeconds * 1000) {
-            out.timeCapped = true;
-            break;
-        }
-        const int64_t left = effort - done;
-        const int perLane = static_cast<int>(std::min<int64_t>(kStepsPerRound, (left + kLanes - 1) / kLanes));
-        std::vector<Solution> lanes(kLanes, best);
-        std::vector<int64_t> taken(kLanes, 0);
-        auto lane = [&](int l) {
-            RunLane(pb, lanes[static_cast<size_t>(l)],
-                    0x9e3779b97f4a7c15ull * static_cast<uint64_t>(round + 1) + static_cast<uint64_t>(l),
-                    perLane, bound, options.cancel, taken[static_cast<size_t>(l)]);
-        };
+    // Runs lane(0..kLanes-1) on the threads; which thread runs a lane changes nothing.
+    auto runLanes = [&](const std::function<void(int)>& lane) {
         if (threads == 1) {
             for (int l = 0; l < kLanes; ++l)
                 lane(l);
-        } else {
-            std::atomic<int> next{0};
-            std::vector<std::thread> pool;
-            for (int t = 0; t < threads; ++t)
-                pool.emplace_back([&] {
-                    for (int l; (l = next.fetch_add(1)) < kLanes;)
-                        lane(l);
-                });
-            for (std::thread& t : pool)
-                t.join();
+            return;
         }
-        if (cancelled()) out.stoppedEarly = true;
-        int winnerLane = -1;
+        std::atomic<int> next{0};
+        std::vector<std::thread> pool;
+        for (int t = 0; t < threads; ++t)
+            pool.emplace_back([&] {
+                for (int l; (l = next.fetch_add(1)) < kLanes;)
+                    lane(l);
+            });
+        for (std::thread& t : pool)
+            t.join();
+    };
+    int round = 0;
+    // The rounds of a search from best, reporting progress from base over span of the effort asked.
+    auto search = [&](Solution& best, int64_t base, int64_t span) {
+        int64_t done = 0;
+        for (; done<effort&& static_cast<int>(best.bins.size())> bound; ++round) {
+            if (cancelled()) {
+                out.stoppedEarly = true;
+                break;
+            }
+            if (clock.elapsed() > options.timeCapSeconds * 1000) {
+                out.timeCapped = true;
+                break;
+            }
+            const int64_t left = effort - done;
+            const int perLane =
+                static_cast<int>(std::min<int64_t>(kStepsPerRound, (left + kLanes - 1) / kLanes));
+            std::vector<Solution> lanes(kLanes, best);
+            std::vector<int64_t> taken(kLanes, 0);
+            auto lane = [&](int l) {
+                RunLane(pb, lanes[static_cast<size_t>(l)],
+                        0x9e3779b97f4a7c15ull * static_cast<uint64_t>(round + 1) + static_cast<uint64_t>(l),
+                        perLane, bound, options.cancel, taken[static_cast<size_t>(l)]);
+            };
+            runLanes(lane);
+            if (cancelled()) out.stoppedEarly = true;
+            int winnerLane = -1;
+            for (int l = 0; l < kLanes; ++l)
+                if (winnerLane < 0 ||
+                    Better(lanes[static_cast<size_t>(l)], lanes[static_cast<size_t>(winnerLane)]))
+                    winnerLane = l;
+            // A round never makes the best worse: every kept step holds the bin count or lowers it.
+            if (!Better(best, lanes[static_cast<size_t>(winnerLane)]))
+                best = std::move(lanes[static_cast<size_t>(winnerLane)]);
+            int64_t roundSteps = 0;
+            for (int64_t t : taken)
+                roundSteps += t;
+            done += std::max<int64_t>(roundSteps, 1);
+            out.steps += roundSteps;
+            if (options.progress)
+                options.progress(static_cast<int64_t>(trials.size()) + base +
+                                     std::min<int64_t>(done, effort) * span / std::max<int64_t>(effort, 1),
+                                 total);
+            if (out.stoppedEarly) break;
+        }
+    };
+    // The first half of the progress is the search from the seed, the second the pattern search.
+    search(best, 0, asked / 2);
+    // Plans built from patterns in lanes of their own, the best of them searched as the seed was; taken
+    // when it beats the search's result. Only where sizes repeat: there a pattern serves several sheets
+    // and a row takes several pieces of a size, while on jobs of mostly distinct sizes the patterns are
+    // one more greedy fill and seldom beat the search.
+    const bool repeats = pb.items.size() >= kPatternPiecesPerType * pb.types.size();
+    if (repeats && static_cast<int>(best.bins.size()) > bound && !out.stoppedEarly && !out.timeCapped &&
+        asked > 0) {
+        const int passes = static_cast<int>(std::max<int64_t>(1, asked / kEffortPerPass));
+        std::vector<Solution> plans(kLanes);
+        std::vector<char> built(kLanes, 0);
+        const auto stop = [&] { return cancelled() || clock.elapsed() > options.timeCapSeconds * 1000; };
+        runLanes([&](int l) {
+            built[static_cast<size_t>(l)] = PatternSearch(
+                pb, passes, passes * kWorkPerPass, 0x5851f42d4c957f2dull * static_cast<uint64_t>(l + 1), stop,
+                plans[static_cast<size_t>(l)]);
+        });
+        if (cancelled())
+            out.stoppedEarly = true;
+        else if (clock.elapsed() > options.timeCapSeconds * 1000)
+            out.timeCapped = true;
+        int chosen = -1;
         for (int l = 0; l < kLanes; ++l)
-            if (winnerLane < 0 ||
-                Better(lanes[static_cast<size_t>(l)], lanes[static_cast<size_t>(winnerLane)]))
-                winnerLane = l;
-        // A round never makes the best worse: every kept step holds the bin count or lowers it.
-        if (!Better(best, lanes[static_cast<size_t>(winnerLane)]))
-            best = std::move(lanes[static_cast<size_t>(winnerLane)]);
-        int64_t roundSteps = 0;
-        for (int64_t t : taken)
-            roundSteps += t;
-        done += std::max<int64_t>(roundSteps, 1);
-        out.steps += roundSteps;
-        if (options.progress)
-            options.progress(static_cast<int64_t>(trials.size()) + std::min<int64_t>(done, effort) / scale,
-                             total);
-        if (out.stoppedEarly) break;
+            if (built[static_cast<size_t>(l)] &&
+                (chosen < 0 || Better(plans[static_cast<size_t>(l)], plans[static_cast<size_t>(chosen)])))
+                chosen = l;
+        // A plan of more bins than the search's result is left: the search rarely takes it that far.
+        if (chosen >= 0 && !out.stoppedEarly && !out.timeCapped &&
+            plans[static_cast<size_t>(chosen)].bins.size() <= best.bins.size()) {
+            Solution plan = std::move(plans[static_cast<size_t>(chosen)]);
+            search(plan, asked / 2, asked - asked / 2);
+            if (Better(plan, best)) {
+                best = std::move(plan);
+                out.fromPatterns = true;
+            }
+        }
     }
+    if (options.progress && !cancelled()) options.progress(total, total);
     PolishLastSheet(pb, best);
 
     // The result as a finished run.

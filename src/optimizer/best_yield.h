@@ -1,6 +1,7 @@
 #pragma once
 // "Best Yield": a search for fewer sheets, seeded with the winner of the "Pack Tightest" trials, that
-// empties the least filled sheets by packing their pieces again together with those of other sheets.
+// empties the least filled sheets by packing their pieces again together with those of other sheets;
+// where sizes repeat, also from plans built of guillotine patterns sheet by sheet.
 
 #include "optimizer/layout_checker.h"
 #include "optimizer/packing_job.h"
@@ -38,6 +39,7 @@ struct YieldOutcome {
     int sheets = 0;            // stock pieces of the result (off cuts included, the reserve not)
     int lowerBound = 0;        // the area bound of the same count
     int64_t steps = 0;         // search steps taken
+    bool fromPatterns = false; // the result grew from a plan of the pattern search
     double lastOffcutArea = 0; // the largest rectangle left free on the last sheet
 };
 

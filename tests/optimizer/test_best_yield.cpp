@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <map>
 #include <tuple>
 
@@ -146,6 +148,56 @@ TEST(BestYield, HandCasesWithGrainKerfTrimAndOffcuts) {
     }
 }
 
+// Many pieces of a few sizes: the plans built from patterns (strips, rows, columns of pieces) beat the
+// greedy seed's search here, and they keep kerf, trim, grain, rotation rules and off cuts as every plan.
+TEST(BestYield, PatternPlansKeepEveryRule) {
+    struct PatternCase {
+        const char* what;
+        PackingJob job;
+    };
+    const PatternCase cases[] = {
+        {"kerf, trim and grain", WithTrim(Job(2440, 1220, 4,
+                                              {Row(1, 597, 296, 40), Row(2, 390, 183, 55),
+                                               Row(3, 251, 142, 70, RotateRule::IfNoGrain)},
+                                              true),
+                                          10)},
+        {"rotation rules",
+         Job(2800, 1400, 3,
+             {Row(1, 933, 372, 30, RotateRule::Never), Row(2, 571, 408, 35, RotateRule::Allowed),
+              Row(3, 300, 450, 40, RotateRule::Must), Row(4, 727, 333, 25, RotateRule::Allowed)})},
+        {"off cuts",
+         WithOffcuts(Job(2000, 1000, 2, {Row(1, 463, 144, 60), Row(2, 341, 153, 50), Row(3, 161, 182, 45)}),
+                     {{900, 700, 2}, {1500, 400, 1}})},
+        {"no kerf, two sizes", Job(1000, 1000, 0, {Row(1, 330, 210, 80), Row(2, 250, 170, 90)})},
+    };
+    int fromPatterns = 0;
+    for (const PatternCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        tPack run;
+        const YieldOutcome out = Yield(run, c.job, 1000);
+        const std::vector<std::string> faults = CheckLayout(run, c.job);
+        EXPECT_TRUE(faults.empty()) << faults.front();
+        EXPECT_EQ(run.placements(), run.partCount);
+        EXPECT_LE(out.sheets, out.seedSheets);
+        EXPECT_GE(out.sheets, out.lowerBound);
+        if (c.job.grain)
+            for (const TPart* p : run.parts)
+                EXPECT_FALSE(p->rotated) << "part " << p->partId << " turned against the grain";
+        for (const TPart* p : run.parts) {
+            const PartRowInput& r = c.job.rows[static_cast<size_t>(p->partId - 1)];
+            if (r.rotate == RotateRule::Never) EXPECT_FALSE(p->rotated);
+            if (r.rotate == RotateRule::Must) EXPECT_TRUE(p->rotated);
+        }
+        fromPatterns += out.fromPatterns;
+        // The same plan with one thread and with two.
+        tPack one;
+        const YieldOutcome single = Yield(one, c.job, 1000, 1);
+        EXPECT_EQ(single.fromPatterns, out.fromPatterns);
+        EXPECT_EQ(LayoutOf(one), LayoutOf(run));
+    }
+    EXPECT_GT(fromPatterns, 0) << "no case took a plan of the pattern search";
+}
+
 TEST(BestYield, SkippedRowsAndQuantitiesAreAccountedFor) {
     // Row 2 is larger than the sheet: skipped with all its pieces; the others keep their quantities.
     const PackingJob job = Job(800, 400, 3, {Row(1, 390, 190, 7), Row(2, 900, 100, 3), Row(3, 250, 120, 5)});
@@ -181,6 +233,44 @@ TEST(BestYield, CancelledDuringTheSearchKeepsTheBestPlanSoFarMarked) {
     EXPECT_TRUE(out.seeded);
     EXPECT_TRUE(out.stoppedEarly);
     EXPECT_LT(out.steps, 1000000);
+    EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+    EXPECT_TRUE(CheckLayout(run, inst.job).empty());
+    EXPECT_LE(out.sheets, out.seedSheets);
+    EXPECT_EQ(run.placements(), run.partCount);
+}
+
+TEST(BestYield, ProgressRunsThroughBothPhasesAndCancelInTheSecondKeepsASoundPlan) {
+    // Sizes repeat here, so the pattern search runs after the first search: progress reports the first
+    // phase in the first half of the effort and the pattern phase in the second, never going back.
+    const InstanceFile inst = LoadInstance(TestData("ASZ-kerf4.txt"));
+    YieldOptions o;
+    o.effort = 1000;
+    std::vector<int64_t> reports;
+    o.progress = [&](int64_t done, int64_t total) {
+        reports.push_back(done);
+        EXPECT_EQ(total, 72 + 1000);
+    };
+    tPack full;
+    YieldOutcome whole;
+    EXPECT_TRUE(RunBestYield(full, inst.job, o, &whole).isEmpty());
+    EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back(), 72 + 1000);
+    EXPECT_TRUE(
+        std::any_of(reports.begin(), reports.end(), [](int64_t d) { return d > 72 + 500 && d < 72 + 1000; }));
+
+    // Cancelled once the second phase reports: the plan is complete and sound, and no worse than the seed.
+    std::atomic<bool> cancel{false};
+    o.cancel = &cancel;
+    reports.clear();
+    o.progress = [&](int64_t done, int64_t) {
+        reports.push_back(done);
+        if (done > 72 + 500) cancel = true;
+    };
+    tPack run;
+    YieldOutcome out;
+    EXPECT_TRUE(RunBestYield(run, inst.job, o, &out).isEmpty());
+    EXPECT_TRUE(out.stoppedEarly);
     EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
     EXPECT_TRUE(CheckLayout(run, inst.job).empty());
     EXPECT_LE(out.sheets, out.seedSheets);
