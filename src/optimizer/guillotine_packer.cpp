@@ -696,7 +696,9 @@ void tPack::extendStairs(int32_t id, int32_t to, bool oneMore) {
 }
 
 // Step `dead` of a staircase belongs to a finished row. Every step between its living neighbours is
-// replaced by the rows between them that now score no worse than everything before them.
+// replaced by the rows between them that now score no worse than everything before them. The rows
+// before the first dead step were no steps (they scored worse than the living step before them, or no
+// row before them fitted at all) and are none now, so the scan starts after that step.
 void tPack::mendStairs(int32_t id, std::vector<StairStep>& steps, int32_t dead) {
     int32_t a = dead - 1;
     while (a >= 0 && !stepAlive(steps[a]))
@@ -704,7 +706,7 @@ void tPack::mendStairs(int32_t id, std::vector<StairStep>& steps, int32_t dead) 
     auto b = static_cast<size_t>(dead) + 1;
     while (b < steps.size() && !stepAlive(steps[b]))
         ++b;
-    const int32_t from = a >= 0 ? steps[a].pos + 1 : 0;
+    const int32_t from = steps[static_cast<size_t>(a + 1)].pos + 1;
     const int32_t to = b < steps.size() ? steps[b].pos : m_memo[id].scanned;
     double low = a >= 0 ? steps[a].score : kNoScore;
     std::vector<StairStep>& found = m_stairBuffer;
