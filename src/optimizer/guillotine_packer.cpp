@@ -612,16 +612,25 @@ int32_t tPack::scanRows(int32_t id, int32_t from, int32_t to, const double& wors
                           (wids[first] <= f.length + tol && lens[first] <= f.width + tol);
         bool pass = areas[first] > f.area || !fits;
         if (!pass && worst < kNoScore) {
+            // A side beyond the block's range of that side is nearest to its end, found without a search.
+            auto far = [worst](const double* a, const double* b, double v) {
+                if (v <= a[0]) return a[0] - v > worst;
+                if (v >= *(b - 1)) return v - *(b - 1) > worst;
+                return Nearest(a, b, v) > worst;
+            };
             switch (fitRule) {
             case FitRule::CrossCut:
-                pass = Nearest(lens + first, lens + last, f.length) > worst &&
-                       Nearest(wids + first, wids + last, f.width) > worst;
+                pass = far(lens + first, lens + last, f.length) && far(wids + first, wids + last, f.width);
                 break;
             case FitRule::Rip:
-                pass = Nearest(lens + first, lens + last, f.length) > worst ||
-                       Nearest(wids + first, wids + last, f.width) > worst;
+                pass = far(lens + first, lens + last, f.length) || far(wids + first, wids + last, f.width);
                 break;
             case FitRule::BestArea: {
+                // No row of the block is large enough: nothing more to look at.
+                if (f.area - areas[last - 1] > worst) {
+                    pass = true;
+                    break;
+                }
                 // A row that fits is no larger than the longest length and the widest width that fit.
                 auto below = [](const double* a, const double* b, double v) {
                     const double* at = std::upper_bound(a, b, v);
