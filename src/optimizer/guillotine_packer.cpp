@@ -170,6 +170,7 @@ void tPack::packLoop(int window) {
     for (size_t i = 0; i < n; ++i)
         m_unfinishedByArea[i] = m_byArea[i].second;
     m_unfinishedDropped = 0;
+    m_witnessed.assign(n, 0);
 
     active.clear();
     if (!m_windowed) {
@@ -1000,7 +1001,7 @@ void tPack::placeCandidate(const Candidate& c) {
         if (m_staircases) enterScan(free.back());
     }
     if (merge) mergeSheet(f.sheet);
-    if (rowFinished) buryDeadRects(row);
+    if (rowFinished) buryDeadRects(c.pos);
     if (!m_staircases) return;
     if (activated)
         rebuildScanOrder();
@@ -1042,30 +1043,40 @@ bool tPack::finishRow(TPart* row) {
     return true;
 }
 
-const TPart* tPack::fitsAnyUnfinished(const tFreeRect& f) const {
+int32_t tPack::fitsAnyUnfinished(const tFreeRect& f) const {
     const double tol = kFitTolerance;
-    if (f.area < m_uMinArea || std::min(f.length, f.width) + tol < m_uMinSide) return nullptr;
+    if (f.area < m_uMinArea || std::min(f.length, f.width) + tol < m_uMinSide) return -1;
     for (const int32_t pos : m_unfinishedByArea) {
         if (m_pArea[pos] > f.area) break;
         if (m_pState[pos] == kFinished) continue;
         const double l = m_pLen[pos], w = m_pWid[pos];
-        if ((m_pFit[pos] & kAsLies) && l <= f.length + tol && w <= f.width + tol) return sorted[pos];
-        if ((m_pFit[pos] & kTurns) && w <= f.length + tol && l <= f.width + tol) return sorted[pos];
+        if ((m_pFit[pos] & kAsLies) && l <= f.length + tol && w <= f.width + tol) return pos;
+        if ((m_pFit[pos] & kTurns) && w <= f.length + tol && l <= f.width + tol) return pos;
     }
-    return nullptr;
+    return -1;
 }
 
 // Whole stock pieces always stay; any other rectangle while some unfinished row fits it. The row found
 // is kept, so the question is asked again only when that row is finished.
-bool tPack::keepsInScan(tFreeRect& f) const {
+bool tPack::keepsInScan(tFreeRect& f) {
     if (f.isStock) return true;
-    if (!f.fitWitness) f.fitWitness = fitsAnyUnfinished(f);
+    if (!f.fitWitness) {
+        const int32_t pos = fitsAnyUnfinished(f);
+        if (pos >= 0) {
+            f.fitWitness = sorted[pos];
+            ++m_witnessed[pos];
+        }
+    }
     return f.fitWitness != nullptr;
 }
 
 // Moves rectangles that no unfinished row fits out of the scan. The set of unfinished rows only
-// shrinks, so such a rectangle can come back only by merging.
-void tPack::buryDeadRects(const TPart* finished) {
+// shrinks, so such a rectangle can come back only by merging. Only a finished row that was some
+// rectangle's witness asks for a look.
+void tPack::buryDeadRects(int32_t finishedPos) {
+    if (m_witnessed[finishedPos] == 0) return;
+    m_witnessed[finishedPos] = 0;
+    const TPart* finished = sorted[finishedPos];
     size_t out = 0;
     for (size_t i = 0; i < free.size(); ++i) {
         if (free[i].fitWitness == finished) free[i].fitWitness = nullptr;

@@ -307,9 +307,9 @@ private:
     void mergeSheet(int32_t sheet);
     void rebuildActiveIndex();
     void compactScanList();
-    const TPart* fitsAnyUnfinished(const tFreeRect& f) const;
-    bool keepsInScan(tFreeRect& f) const;
-    void buryDeadRects(const TPart* finished);
+    int32_t fitsAnyUnfinished(const tFreeRect& f) const; // the position of such a row, or -1
+    bool keepsInScan(tFreeRect& f);
+    void buryDeadRects(int32_t finishedPos);
     bool placementKeepsSheetCuttable(int32_t sheet, double x, double y, double pl, double pw);
 
     int32_t m_sequence = 0;
@@ -360,6 +360,9 @@ private:
     // what a free rectangle must fit to stay in the scan.
     std::vector<int32_t> m_unfinishedByArea;
     size_t m_unfinishedDropped = 0;
+    // Per position: how many times the row became a free rectangle's witness (fitWitness) since it was
+    // last looked for; at least the number of rectangles in the scan it keeps there.
+    std::vector<int32_t> m_witnessed;
     // Each free rectangle's memo and staircase, by rectangle id; the rectangles in the scan with their
     // best scores and scan order side by side; per row position, the rectangles watching its threshold
     // from below and from above, and how many they are.
