@@ -747,28 +747,35 @@ void tPack::refuse(int32_t id, double pl, double pw) {
     refresh(id);
 }
 
-void tPack::watch(int32_t id, int32_t low, int32_t high) {
+void tPack::watch(int32_t id, const std::array<int32_t, 4>& rows) {
     RectMemo& m = m_memo[id];
-    if (m.watchLow == low && m.watchHigh == high) return;
+    if (m.watched == rows) return;
     auto count = [this](int32_t pos, int delta) {
         const uint16_t before = m_watchCount[pos];
         m_watchCount[pos] = static_cast<uint16_t>(before + delta);
         if ((before == 0) != (m_watchCount[pos] == 0)) setWatched(pos, before == 0);
     };
-    auto drop = [&](std::vector<std::vector<int32_t>>& lists, int32_t pos) {
-        std::vector<int32_t>& l = lists[pos];
+    // Slots 0 and 2 watch from below (a threshold reaching the area), 1 and 3 from above.
+    auto lists = [this](size_t slot) -> std::vector<std::vector<int32_t>>& {
+        return slot % 2 == 0 ? m_watchLow : m_watchHigh;
+    };
+    for (size_t slot = 0; slot < rows.size(); ++slot) {
+        const int32_t pos = m.watched[slot];
+        if (pos < 0 || pos == rows[slot]) continue;
+        std::vector<int32_t>& l = lists(slot)[pos];
         const auto it = std::find(l.begin(), l.end(), id);
-        if (it == l.end()) return;
+        if (it == l.end()) continue;
         *it = l.back();
         l.pop_back();
         count(pos, -1);
-    };
-    if (m.watchLow >= 0) drop(m_watchLow, m.watchLow);
-    if (m.watchHigh >= 0) drop(m_watchHigh, m.watchHigh);
-    m.watchLow = low;
-    m.watchHigh = high;
-    if (low >= 0) m_watchLow[low].push_back(id), count(low, 1);
-    if (high >= 0) m_watchHigh[high].push_back(id), count(high, 1);
+    }
+    for (size_t slot = 0; slot < rows.size(); ++slot) {
+        const int32_t pos = rows[slot];
+        if (pos < 0 || pos == m.watched[slot]) continue;
+        lists(slot)[pos].push_back(id);
+        count(pos, 1);
+    }
+    m.watched = rows;
 }
 
 // The rectangle's best candidate for the present active list, as the plain scan would find it; the rows
@@ -779,7 +786,7 @@ void tPack::refresh(int32_t id) {
     m.row = -1;
     m.score = kNoScore;
     m.turned = false;
-    int32_t low = -1, high = -1;
+    int32_t low = -1, high = -1, exactLow = -1, exactHigh = -1;
     std::vector<StairStep>& steps = m_stairs[id];
     if (!steps.empty() || m.scanned != kEnd || m.exactArea) {
         const int32_t p = bisect(m_aNode, m.area);
@@ -828,8 +835,23 @@ void tPack::refresh(int32_t id) {
                 if (s < m.score) m.score = s, m.row = pos, m.turned = fit == 2;
             }
         }
+        if (m.exactArea) {
+            // Those rows change only when one of them is finished (see placeCandidate) or the bisection
+            // start passes one: the last before it and the first from it on are watched.
+            auto it =
+                std::lower_bound(m_byArea.begin(), m_byArea.end(),
+                                 std::pair<double, int32_t>{m.area, std::numeric_limits<int32_t>::min()});
+            for (; it != m_byArea.end() && it->first == m.area; ++it) {
+                if (m_pState[it->second] != kActive) continue;
+                if (it->second >= bound) {
+                    exactHigh = it->second;
+                    break;
+                }
+                exactLow = it->second;
+            }
+        }
     }
-    watch(id, low, high);
+    watch(id, {low, high, exactLow, exactHigh});
     m_liveScore[m.slot] = m.row >= 0 ? m.score : kNoScore;
 }
 
@@ -870,7 +892,7 @@ void tPack::leaveScan(int32_t id, bool gone) {
         m_liveScore.pop_back();
         m_liveKey.pop_back();
         m.slot = -1;
-        watch(id, -1, -1);
+        watch(id, {-1, -1, -1, -1});
         if (m.exactArea) std::erase(m_exactArea, id);
     }
     if (!gone) return;
@@ -896,7 +918,7 @@ void tPack::rebuildScanOrder() {
             RectMemo& m = m_memo[f.id];
             m.slot = -1;
             m.dirty = false;
-            m.watchLow = m.watchHigh = -1;
+            m.watched = {-1, -1, -1, -1};
         }
         enterScan(f);
     }
@@ -967,7 +989,7 @@ void tPack::placeCandidate(const Candidate& c) {
             removeActive(c.pos);
             if (++m_cFinished * 2 > m_cPos.size()) compactScanList();
             for (const int32_t id : m_exactArea)
-                markDirty(id);
+                if (m_memo[id].area == m_pArea[c.pos]) markDirty(id); // one of its rows of equal area
             activated = finishRow(row);
             if (activated) rebuildActiveIndex();
         } else {
