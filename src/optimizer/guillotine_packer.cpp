@@ -22,16 +22,19 @@
 //    lie, else turned; not refused; not larger in area), in sort order, those that score no worse than
 //    every row before them. The scan's pick for any p is the last step before p. The staircase is made
 //    only as far as the picks have needed it (up to p and one step beyond). A finished or refused row
-//    that was a step leaves a gap, filled by scanning only the rows between its living neighbours. The
-//    scans pass over blocks of rows whose sorted lengths, widths and areas show that none fits or none
-//    scores low enough.
+//    that was a step leaves a gap, filled by scanning only the rows after it up to the next living step
+//    (the rows before it were no steps and still are none). The scans pass over blocks of rows whose
+//    sorted lengths, widths and areas show that none fits or none scores low enough; most blocks show it
+//    by the ends of those ranges alone.
 // 2. Thresholds. The bisection over an unsorted list still answers like a bisection over a sorted one:
 //    give each node of its implicit tree its area clamped into the range of areas that reach the node;
 //    these thresholds rise along the list, and p is the number of them below the area searched for. So a
 //    rectangle's pick stays as long as the threshold at its pick's row stays below its area and the one
 //    at the next step's row does not. When a row leaves, the thresholds are made again below the first
 //    node whose row changed, only in subtrees holding a watched row, and only the rectangles watching a
-//    threshold that crossed their area pick again.
+//    threshold that crossed their area pick again. Rows exactly as large as a rectangle are candidates
+//    from p on (see refresh); such a rectangle also watches the last of them before p and the first from
+//    p on, and picks again when one of them is finished.
 // 3. Ranking. Every rectangle's pick is kept current with its score, so the winner is the rectangle with
 //    the lowest (score, scan order), as the scan would find it.
 struct tPack::Candidate {
