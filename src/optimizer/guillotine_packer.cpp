@@ -22,16 +22,19 @@
 //    lie, else turned; not refused; not larger in area), in sort order, those that score no worse than
 //    every row before them. The scan's pick for any p is the last step before p. The staircase is made
 //    only as far as the picks have needed it (up to p and one step beyond). A finished or refused row
-//    that was a step leaves a gap, filled by scanning only the rows between its living neighbours. The
-//    scans pass over blocks of rows whose sorted lengths, widths and areas show that none fits or none
-//    scores low enough.
+//    that was a step leaves a gap, filled by scanning only the rows after it up to the next living step
+//    (the rows before it were no steps and still are none). The scans pass over blocks of rows whose
+//    sorted lengths, widths and areas show that none fits or none scores low enough; most blocks show it
+//    by the ends of those ranges alone.
 // 2. Thresholds. The bisection over an unsorted list still answers like a bisection over a sorted one:
 //    give each node of its implicit tree its area clamped into the range of areas that reach the node;
 //    these thresholds rise along the list, and p is the number of them below the area searched for. So a
 //    rectangle's pick stays as long as the threshold at its pick's row stays below its area and the one
 //    at the next step's row does not. When a row leaves, the thresholds are made again below the first
 //    node whose row changed, only in subtrees holding a watched row, and only the rectangles watching a
-//    threshold that crossed their area pick again.
+//    threshold that crossed their area pick again. Rows exactly as large as a rectangle are candidates
+//    from p on (see refresh); such a rectangle also watches the last of them before p and the first from
+//    p on, and picks again when one of them is finished.
 // 3. Ranking. Every rectangle's pick is kept current with its score, so the winner is the rectangle with
 //    the lowest (score, scan order), as the scan would find it.
 struct tPack::Candidate {
@@ -170,6 +173,7 @@ void tPack::packLoop(int window) {
     for (size_t i = 0; i < n; ++i)
         m_unfinishedByArea[i] = m_byArea[i].second;
     m_unfinishedDropped = 0;
+    m_witnessed.assign(n, 0);
 
     active.clear();
     if (!m_windowed) {
@@ -612,16 +616,25 @@ int32_t tPack::scanRows(int32_t id, int32_t from, int32_t to, const double& wors
                           (wids[first] <= f.length + tol && lens[first] <= f.width + tol);
         bool pass = areas[first] > f.area || !fits;
         if (!pass && worst < kNoScore) {
+            // A side beyond the block's range of that side is nearest to its end, found without a search.
+            auto far = [worst](const double* a, const double* b, double v) {
+                if (v <= a[0]) return a[0] - v > worst;
+                if (v >= *(b - 1)) return v - *(b - 1) > worst;
+                return Nearest(a, b, v) > worst;
+            };
             switch (fitRule) {
             case FitRule::CrossCut:
-                pass = Nearest(lens + first, lens + last, f.length) > worst &&
-                       Nearest(wids + first, wids + last, f.width) > worst;
+                pass = far(lens + first, lens + last, f.length) && far(wids + first, wids + last, f.width);
                 break;
             case FitRule::Rip:
-                pass = Nearest(lens + first, lens + last, f.length) > worst ||
-                       Nearest(wids + first, wids + last, f.width) > worst;
+                pass = far(lens + first, lens + last, f.length) || far(wids + first, wids + last, f.width);
                 break;
             case FitRule::BestArea: {
+                // No row of the block is large enough: nothing more to look at.
+                if (f.area - areas[last - 1] > worst) {
+                    pass = true;
+                    break;
+                }
                 // A row that fits is no larger than the longest length and the widest width that fit.
                 auto below = [](const double* a, const double* b, double v) {
                     const double* at = std::upper_bound(a, b, v);
@@ -696,7 +709,9 @@ void tPack::extendStairs(int32_t id, int32_t to, bool oneMore) {
 }
 
 // Step `dead` of a staircase belongs to a finished row. Every step between its living neighbours is
-// replaced by the rows between them that now score no worse than everything before them.
+// replaced by the rows between them that now score no worse than everything before them. The rows
+// before the first dead step were no steps (they scored worse than the living step before them, or no
+// row before them fitted at all) and are none now, so the scan starts after that step.
 void tPack::mendStairs(int32_t id, std::vector<StairStep>& steps, int32_t dead) {
     int32_t a = dead - 1;
     while (a >= 0 && !stepAlive(steps[a]))
@@ -704,7 +719,7 @@ void tPack::mendStairs(int32_t id, std::vector<StairStep>& steps, int32_t dead) 
     auto b = static_cast<size_t>(dead) + 1;
     while (b < steps.size() && !stepAlive(steps[b]))
         ++b;
-    const int32_t from = a >= 0 ? steps[a].pos + 1 : 0;
+    const int32_t from = steps[static_cast<size_t>(a + 1)].pos + 1;
     const int32_t to = b < steps.size() ? steps[b].pos : m_memo[id].scanned;
     double low = a >= 0 ? steps[a].score : kNoScore;
     std::vector<StairStep>& found = m_stairBuffer;
@@ -735,28 +750,35 @@ void tPack::refuse(int32_t id, double pl, double pw) {
     refresh(id);
 }
 
-void tPack::watch(int32_t id, int32_t low, int32_t high) {
+void tPack::watch(int32_t id, const std::array<int32_t, 4>& rows) {
     RectMemo& m = m_memo[id];
-    if (m.watchLow == low && m.watchHigh == high) return;
+    if (m.watched == rows) return;
     auto count = [this](int32_t pos, int delta) {
         const uint16_t before = m_watchCount[pos];
         m_watchCount[pos] = static_cast<uint16_t>(before + delta);
         if ((before == 0) != (m_watchCount[pos] == 0)) setWatched(pos, before == 0);
     };
-    auto drop = [&](std::vector<std::vector<int32_t>>& lists, int32_t pos) {
-        std::vector<int32_t>& l = lists[pos];
+    // Slots 0 and 2 watch from below (a threshold reaching the area), 1 and 3 from above.
+    auto lists = [this](size_t slot) -> std::vector<std::vector<int32_t>>& {
+        return slot % 2 == 0 ? m_watchLow : m_watchHigh;
+    };
+    for (size_t slot = 0; slot < rows.size(); ++slot) {
+        const int32_t pos = m.watched[slot];
+        if (pos < 0 || pos == rows[slot]) continue;
+        std::vector<int32_t>& l = lists(slot)[pos];
         const auto it = std::find(l.begin(), l.end(), id);
-        if (it == l.end()) return;
+        if (it == l.end()) continue;
         *it = l.back();
         l.pop_back();
         count(pos, -1);
-    };
-    if (m.watchLow >= 0) drop(m_watchLow, m.watchLow);
-    if (m.watchHigh >= 0) drop(m_watchHigh, m.watchHigh);
-    m.watchLow = low;
-    m.watchHigh = high;
-    if (low >= 0) m_watchLow[low].push_back(id), count(low, 1);
-    if (high >= 0) m_watchHigh[high].push_back(id), count(high, 1);
+    }
+    for (size_t slot = 0; slot < rows.size(); ++slot) {
+        const int32_t pos = rows[slot];
+        if (pos < 0 || pos == m.watched[slot]) continue;
+        lists(slot)[pos].push_back(id);
+        count(pos, 1);
+    }
+    m.watched = rows;
 }
 
 // The rectangle's best candidate for the present active list, as the plain scan would find it; the rows
@@ -767,7 +789,7 @@ void tPack::refresh(int32_t id) {
     m.row = -1;
     m.score = kNoScore;
     m.turned = false;
-    int32_t low = -1, high = -1;
+    int32_t low = -1, high = -1, exactLow = -1, exactHigh = -1;
     std::vector<StairStep>& steps = m_stairs[id];
     if (!steps.empty() || m.scanned != kEnd || m.exactArea) {
         const int32_t p = bisect(m_aNode, m.area);
@@ -816,8 +838,23 @@ void tPack::refresh(int32_t id) {
                 if (s < m.score) m.score = s, m.row = pos, m.turned = fit == 2;
             }
         }
+        if (m.exactArea) {
+            // Those rows change only when one of them is finished (see placeCandidate) or the bisection
+            // start passes one: the last before it and the first from it on are watched.
+            auto it =
+                std::lower_bound(m_byArea.begin(), m_byArea.end(),
+                                 std::pair<double, int32_t>{m.area, std::numeric_limits<int32_t>::min()});
+            for (; it != m_byArea.end() && it->first == m.area; ++it) {
+                if (m_pState[it->second] != kActive) continue;
+                if (it->second >= bound) {
+                    exactHigh = it->second;
+                    break;
+                }
+                exactLow = it->second;
+            }
+        }
     }
-    watch(id, low, high);
+    watch(id, {low, high, exactLow, exactHigh});
     m_liveScore[m.slot] = m.row >= 0 ? m.score : kNoScore;
 }
 
@@ -858,7 +895,7 @@ void tPack::leaveScan(int32_t id, bool gone) {
         m_liveScore.pop_back();
         m_liveKey.pop_back();
         m.slot = -1;
-        watch(id, -1, -1);
+        watch(id, {-1, -1, -1, -1});
         if (m.exactArea) std::erase(m_exactArea, id);
     }
     if (!gone) return;
@@ -884,7 +921,7 @@ void tPack::rebuildScanOrder() {
             RectMemo& m = m_memo[f.id];
             m.slot = -1;
             m.dirty = false;
-            m.watchLow = m.watchHigh = -1;
+            m.watched = {-1, -1, -1, -1};
         }
         enterScan(f);
     }
@@ -955,7 +992,7 @@ void tPack::placeCandidate(const Candidate& c) {
             removeActive(c.pos);
             if (++m_cFinished * 2 > m_cPos.size()) compactScanList();
             for (const int32_t id : m_exactArea)
-                markDirty(id);
+                if (m_memo[id].area == m_pArea[c.pos]) markDirty(id); // one of its rows of equal area
             activated = finishRow(row);
             if (activated) rebuildActiveIndex();
         } else {
@@ -989,7 +1026,7 @@ void tPack::placeCandidate(const Candidate& c) {
         if (m_staircases) enterScan(free.back());
     }
     if (merge) mergeSheet(f.sheet);
-    if (rowFinished) buryDeadRects(row);
+    if (rowFinished) buryDeadRects(c.pos);
     if (!m_staircases) return;
     if (activated)
         rebuildScanOrder();
@@ -1031,30 +1068,40 @@ bool tPack::finishRow(TPart* row) {
     return true;
 }
 
-const TPart* tPack::fitsAnyUnfinished(const tFreeRect& f) const {
+int32_t tPack::fitsAnyUnfinished(const tFreeRect& f) const {
     const double tol = kFitTolerance;
-    if (f.area < m_uMinArea || std::min(f.length, f.width) + tol < m_uMinSide) return nullptr;
+    if (f.area < m_uMinArea || std::min(f.length, f.width) + tol < m_uMinSide) return -1;
     for (const int32_t pos : m_unfinishedByArea) {
         if (m_pArea[pos] > f.area) break;
         if (m_pState[pos] == kFinished) continue;
         const double l = m_pLen[pos], w = m_pWid[pos];
-        if ((m_pFit[pos] & kAsLies) && l <= f.length + tol && w <= f.width + tol) return sorted[pos];
-        if ((m_pFit[pos] & kTurns) && w <= f.length + tol && l <= f.width + tol) return sorted[pos];
+        if ((m_pFit[pos] & kAsLies) && l <= f.length + tol && w <= f.width + tol) return pos;
+        if ((m_pFit[pos] & kTurns) && w <= f.length + tol && l <= f.width + tol) return pos;
     }
-    return nullptr;
+    return -1;
 }
 
 // Whole stock pieces always stay; any other rectangle while some unfinished row fits it. The row found
 // is kept, so the question is asked again only when that row is finished.
-bool tPack::keepsInScan(tFreeRect& f) const {
+bool tPack::keepsInScan(tFreeRect& f) {
     if (f.isStock) return true;
-    if (!f.fitWitness) f.fitWitness = fitsAnyUnfinished(f);
+    if (!f.fitWitness) {
+        const int32_t pos = fitsAnyUnfinished(f);
+        if (pos >= 0) {
+            f.fitWitness = sorted[pos];
+            ++m_witnessed[pos];
+        }
+    }
     return f.fitWitness != nullptr;
 }
 
 // Moves rectangles that no unfinished row fits out of the scan. The set of unfinished rows only
-// shrinks, so such a rectangle can come back only by merging.
-void tPack::buryDeadRects(const TPart* finished) {
+// shrinks, so such a rectangle can come back only by merging. Only a finished row that was some
+// rectangle's witness asks for a look.
+void tPack::buryDeadRects(int32_t finishedPos) {
+    if (m_witnessed[finishedPos] == 0) return;
+    m_witnessed[finishedPos] = 0;
+    const TPart* finished = sorted[finishedPos];
     size_t out = 0;
     for (size_t i = 0; i < free.size(); ++i) {
         if (free[i].fitWitness == finished) free[i].fitWitness = nullptr;

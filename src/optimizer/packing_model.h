@@ -262,12 +262,14 @@ private:
     // What the candidate search keeps of a free rectangle in the scan, by rectangle id.
     struct RectMemo {
         double length = 0, width = 0, area = 0;
-        double score = 0;                      // its best candidate now (row -1: none)
-        int64_t key = 0;                       // place in the scan order
-        int32_t row = -1;                      // position of the best candidate's row
-        int32_t epoch = -1;                    // m_epoch the staircase is for
-        int32_t scanned = 0;                   // the staircase is known for the rows at positions below this
-        int32_t watchLow = -1, watchHigh = -1; // the rows whose thresholds bound the bisection start
+        double score = 0;    // its best candidate now (row -1: none)
+        int64_t key = 0;     // place in the scan order
+        int32_t row = -1;    // position of the best candidate's row
+        int32_t epoch = -1;  // m_epoch the staircase is for
+        int32_t scanned = 0; // the staircase is known for the rows at positions below this
+        // The rows whose thresholds bound the bisection start: the pick's and the next step's, and with
+        // rows of the rectangle's area, the last of them before the start and the first from it on.
+        std::array<int32_t, 4> watched{-1, -1, -1, -1};
         bool turned = false;
         bool exactArea = false; // some row is exactly as large as the rectangle
         int32_t slot = -1;      // place in the scan's arrays, -1 when not in the scan
@@ -292,7 +294,7 @@ private:
     void refuse(int32_t id, double pl, double pw);
     void enterScan(const tFreeRect& f);
     void leaveScan(int32_t id, bool gone);
-    void watch(int32_t id, int32_t low, int32_t high);
+    void watch(int32_t id, const std::array<int32_t, 4>& rows);
     void markDirty(int32_t id);
     void refreshDirty();
     void rebuildScanOrder();
@@ -307,9 +309,9 @@ private:
     void mergeSheet(int32_t sheet);
     void rebuildActiveIndex();
     void compactScanList();
-    const TPart* fitsAnyUnfinished(const tFreeRect& f) const;
-    bool keepsInScan(tFreeRect& f) const;
-    void buryDeadRects(const TPart* finished);
+    int32_t fitsAnyUnfinished(const tFreeRect& f) const; // the position of such a row, or -1
+    bool keepsInScan(tFreeRect& f);
+    void buryDeadRects(int32_t finishedPos);
     bool placementKeepsSheetCuttable(int32_t sheet, double x, double y, double pl, double pw);
 
     int32_t m_sequence = 0;
@@ -360,6 +362,9 @@ private:
     // what a free rectangle must fit to stay in the scan.
     std::vector<int32_t> m_unfinishedByArea;
     size_t m_unfinishedDropped = 0;
+    // Per position: how many times the row became a free rectangle's witness (fitWitness) since it was
+    // last looked for; at least the number of rectangles in the scan it keeps there.
+    std::vector<int32_t> m_witnessed;
     // Each free rectangle's memo and staircase, by rectangle id; the rectangles in the scan with their
     // best scores and scan order side by side; per row position, the rectangles watching its threshold
     // from below and from above, and how many they are.
