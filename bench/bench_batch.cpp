@@ -1,6 +1,7 @@
 // Batch benchmark: a parts file imported into a fresh database, then every material optimized with "Pack
 // Tightest" as the Batch command does, serial and on every core; prints the median of the batch times. Then
 // the saw's cut sequences of every sheet of the result, and the median time to derive them all.
+#include "bench_median.h"
 #include "core/prompter.h"
 #include "data/data_folder.h"
 #include "data/data_module.h"
@@ -17,15 +18,7 @@
 #include <cstdio>
 #include <thread>
 
-namespace {
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-} // namespace
+namespace {} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -5,6 +5,7 @@
 // more sheets than Pack Tightest anywhere.
 //
 //   bench_best_yield FOLDER [--effort N] [--threads N] [--repeats N] [--only TEXT]
+#include "bench_median.h"
 #include "optimizer/best_yield.h"
 #include "optimizer/instance_file.h"
 #include "optimizer/layout_checker.h"
@@ -20,13 +21,6 @@
 #include <map>
 
 namespace {
-
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 struct Totals {
     int instances = 0, bound = 0, tightest = 0, yield = 0, better = 0, checkFailures = 0, worse = 0;

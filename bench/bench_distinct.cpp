@@ -6,6 +6,8 @@
 // large, so it is that of the largest yet).
 //
 //   bench_distinct [--repeats N] [ROWS ...]     (default: 3 runs each below 10,000 rows, 1 above)
+#include "bench_median.h"
+#include "core/split_mix.h"
 #include "optimizer/layout_checker.h"
 #include "optimizer/packing_job.h"
 
@@ -22,18 +24,6 @@
 #include <vector>
 
 namespace {
-
-// A small generator of our own, so the instances are the same with every standard library.
-struct SplitMix64 {
-    uint64_t state;
-    uint64_t next() {
-        uint64_t z = (state += 0x9e3779b97f4a7c15ull);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-        return z ^ (z >> 31);
-    }
-    int between(int lo, int hi) { return lo + static_cast<int>(next() % static_cast<uint64_t>(hi - lo + 1)); }
-};
 
 PackingJob DistinctRows(int rows, uint64_t seed) {
     PackingJob job;
@@ -59,12 +49,6 @@ double userSeconds() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return static_cast<double>(u.ru_utime.tv_sec) + static_cast<double>(u.ru_utime.tv_usec) / 1e6;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 struct Timing {

@@ -3,6 +3,7 @@
 // machining switch on (horizontal drilling, arcs, blocks, labels, the pull-out system holes) and a rule set
 // that drills every kind it can; prints the median time, the file count and the total and largest file
 // sizes.
+#include "bench_median.h"
 #include "core/prompter.h"
 #include "data/data_folder.h"
 #include "data/data_module.h"
@@ -23,12 +24,6 @@
 #include <cstdio>
 
 namespace {
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 bool copyFolder(const QString& from, const QString& to) {
     if (!QDir().mkpath(to)) return false;

@@ -1,6 +1,7 @@
 // Reports benchmark: a parts file imported into a fresh database and optimized as the Batch command does,
 // then the cut plans of every material written as one PDF file (pictures, texts and the saw's cuts) and the
 // part labels of every piece; prints the median times and the file sizes.
+#include "bench_median.h"
 #include "core/prompter.h"
 #include "data/data_folder.h"
 #include "data/data_module.h"
@@ -18,15 +19,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace {
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-} // namespace
+namespace {} // namespace
 
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,6 +1,7 @@
 // Yield benchmark: the 72 trials of "Pack Tightest" on every instance of a folder tree, serial and on a
 // thread pool, with the sheets used against the area lower bound and every final layout checked; then the
 // yield and speed of each strategy over the same instances.
+#include "bench_median.h"
 #include "optimizer/instance_file.h"
 #include "optimizer/layout_checker.h"
 #include "optimizer/packing_job.h"
@@ -15,13 +16,6 @@
 #include <thread>
 
 namespace {
-
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 struct Timed {
     double ms;

@@ -542,7 +542,7 @@ void PartMachining::hingePlates() {
     // back (cabinet kind 7 always drills).
     if (p.CabType != 7 && W - r.number("EditHingeFromBack") <= r.number("EditHingeFromEdge")) return;
     const auto& doors = p.details->Doors;
-    const std::size_t group = p.version == 0 ? 4 : 7;
+    const std::size_t group = p.version == 0 ? drawer_layout::DoorGroupVersion0 : drawer_layout::DoorGroup;
     const double edge0 = p.details->edgeThickness[0];
     const double allowance = p.details->edgeThickness[3];
     const double spacing = r.number("EditHingeSpacing");

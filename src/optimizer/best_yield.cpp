@@ -1,6 +1,8 @@
 // "Best Yield": an iterated search that empties the least filled sheets of the "Pack Tightest" winner.
 #include "optimizer/best_yield.h"
 
+#include "core/split_mix.h"
+
 #include "optimizer/packing_tolerance.h"
 
 #include <QElapsedTimer>
@@ -55,19 +57,7 @@ constexpr double kValueBlend = 0.3;
 constexpr double kValueNoise = 0.1;
 constexpr size_t kPatternPiecesPerType = 8; // the pieces per distinct size from which patterns are tried
 
-struct Rng {
-    uint64_t state;
-    uint64_t next() {
-        uint64_t z = (state += 0x9e3779b97f4a7c15ull);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-        return z ^ (z >> 31);
-    }
-    // A whole number in [0, n).
-    int below(int n) { return n <= 1 ? 0 : static_cast<int>(next() % static_cast<uint64_t>(n)); }
-    // A number in [0, 1) with 53 bits.
-    double unit() { return static_cast<double>(next() >> 11) * (1.0 / 9007199254740992.0); }
-};
+using Rng = SplitMix64;
 
 constexpr uint8_t kAsLies = 1, kTurns = 2;
 

@@ -1,5 +1,6 @@
 // The fast packer against the plain reference packer, placement by placement, over every trial of
 // several instances; and the merging fault that the cuttability guard mends.
+#include "core/split_mix.h"
 #include "optimizer/layout_checker.h"
 #include "reference_packer.h"
 #include "test_support.h"
@@ -109,14 +110,8 @@ struct DistinctRows {
 };
 
 PackingJob Generate(const DistinctRows& c) {
-    uint64_t state = c.seed;
-    auto next = [&state] {
-        uint64_t z = (state += 0x9e3779b97f4a7c15ull);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-        return z ^ (z >> 31);
-    };
-    auto between = [&next](int lo, int hi) { return lo + static_cast<int>(next() % uint64_t(hi - lo + 1)); };
+    SplitMix64 random{c.seed};
+    auto between = [&random](int lo, int hi) { return random.between(lo, hi); };
     PackingJob job = Job(2440, 1220, 3, {}, c.grain);
     std::set<std::pair<double, double>> seen;
     auto add = [&](double length, double width) {
